@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The process-wide option values, named after their keys, and the run-time fields.
+struct SettingsRecord
+{
+    qint32 Keybar = 1;
+    qint32 SearchJBar = 1;
+    qint32 SearchWBar = 1;
+    qint32 StatusBar = 1;
+    qint32 SKeyWord = 1;
+    qint32 Condition = 0;
+    qint32 TargetJ = 1;
+    qint32 TargetW = 0;
+    qint32 TTray = 1;
+    QString SEngineJ = QString(18, u'0');
+    QString SEngineW = QString(14, u'0');
+    qint32 BToolBar = 1;
+    qint32 BAddressBar = 1;
+    qint32 BStatusBar = 1;
+    qint32 WindowStyle = 2;
+
+    bool blnTrayDialogOpen = false;
+    QString strKeyWordHistory;
+    qint32 lngSearchFrameHeight = 0;   // twips
+    bool blnEngineWinChanged = false;
+    QPointer<QObject> MainWindow;
+};
+
+namespace mdlMain {
+inline SettingsRecord Settings;
+inline const QString AppTitle = QStringLiteral("Quorbis");
+}
+
+// Reads the fifteen option keys, in their fixed order, into `record`.
+// A value that cannot be read, or that its control rejects, gives the key's default.
+void LoadOptions(SettingsRecord &record);
+// Writes the fifteen option keys in their fixed order.
+void SaveOptions(const SettingsRecord &record);
+
+// Locale-aware text to a 32-bit integer, fractions rounded half to even;
+// nothing when the text is not a number or does not fit.
+std::optional<qint32> ToLong(const QString &text);
+std::optional<float> ToSingle(const QString &text);
+// The text a geometry value is stored as (twips).
+QString SingleText(double value);
+
+// Reads "Settings"/key as a whole number; the default when absent or unreadable.
+qint32 ReadLong(const QString &key, qint32 defaultValue);
+// Reads "Settings"/key as a single-precision number; the default when absent or unreadable.
+float ReadSingle(const QString &key, float defaultValue);
+void WriteNumber(const QString &key, double value);
+
+// Value of the selection digit of engine `index` (0-based): a missing or
+// non-digit character counts as 0.
+int EngineDigit(const QString &selection, int index);
+
+// The keyword history as stored: entries joined with ",", with "%" and ","
+// inside an entry written "%25" and "%2C".
+QString JoinKeyWordHistory(const QStringList &entries);
+// The non-empty pieces of a stored history, escapes undone.
+QStringList SplitKeyWordHistory(const QString &stored);
+// The entries the keyword box starts with: none unless SKeyWord is 1.
+QStringList KeyWordHistoryEntries(qint32 SKeyWord, const QString &stored);
+// The text saved at shutdown: empty unless SKeyWord is 1.
+QString KeyWordHistoryText(qint32 SKeyWord, const QStringList &entries);
+QString LoadKeyWordHistory();
+void SaveKeyWordHistory(const QString &history);
+
+struct WindowGeometry
+{
+    qint32 left = 0;
+    qint32 top = 0;
+    qint32 width = 0;
+    qint32 height = 0;
+};
+
+// MainLeft, MainTop, MainWidth, MainHeight (twips).
+WindowGeometry LoadMainGeometry();
+void SaveMainGeometry(const WindowGeometry &geometry);
