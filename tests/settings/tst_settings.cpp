@@ -1,4 +1,4 @@
-#include "RecordingStore.h"
+#include "../common/RecordingStore.h"
 #include "app/QuorbisError.h"
 #include "settings/SettingsRecord.h"
 

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "search/SearchQuery.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTime>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QSystemTrayIcon;
+class QTimer;
+class BrowserWindow;
+class frmSearch;
+namespace Ui {
+class frmMain;
+}
+
+// The tray icon record: what the icon shows and where its events go.
+struct NotifyIconData
+{
+    quint32 cbSize = 0;
+    QWidget *hWnd = nullptr;
+    quint32 uID = 0;
+    quint32 uFlags = 0;
+    quint32 uCallbackMessage = 0;
+    QIcon *hIcon = nullptr;
+    QString szTip;
+};
+
+// The multiple-document main window.
+class frmMain : public QMainWindow, public KeyBarSource
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    Ui::frmMain *ui;
+    QList<QAction *> mnuSearchEngineJ;
+    QList<QAction *> mnuSearchEngineW;
+    QLabel *picTime;
+    QTimer *timTimer;
+    // Status bar panels 1–5.
+    std::array<QLabel *, 5> panels{};
+
+    SearchQuery query;
+    std::array<QPointer<BrowserWindow>, JapanEngineCount> frmBrowserJ{};
+    std::array<QPointer<BrowserWindow>, WorldEngineCount> frmBrowserW{};
+    qint32 lngWindowState = 0;
+    NotifyIconData nidTray;
+
+    // The engine list window, created and loaded on first use.
+    frmSearch *searchWindow();
+    bool searchWindowLoaded() const { return m_searchWindow != nullptr; }
+
+    QString keyWordText() const override;
+    int conditionIndex() const override;
+
+    // Runs the load handler; Main calls it before showing the window.
+    void Load();
+
+    // Window state as the handlers read it: 0 normal, 1 minimised, 2 maximised.
+    int WindowState() const;
+
+public slots:
+    void MDIForm_Load();
+    void MDIForm_Resize();
+    void MDIForm_Unload();
+    void mnuFileExit_Click();
+
+    void mnuSearchEngineJ_Click(int Index);
+    void mnuSearchEngineW_Click(int Index);
+    void mnuViewKeybar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuViewSearchJWin_Click();
+    void mnuViewSearchWWin_Click();
+    void mnuViewFore_Click();
+    void mnuViewOptions_Click();
+    void mnuWindowCascade_Click();
+    void mnuWindowTileHorizontal_Click();
+    void mnuWindowTileVertical_Click();
+    void mnuWindowArrangeIcons_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpAbout_Click();
+    void timTimer_Timer();
+
+    void cmdSearch_Click();
+    void cmdClear_Click();
+    void cmdIe_Click();
+
+    void MDIForm_MouseMove(int Button, int Shift, double X, double Y);
+    void mnuTrayBrowser_Click();
+    void mnuTrayOptions_Click();
+    void mnuTrayContents_Click();
+    void mnuTrayAbout_Click();
+    void mnuTrayExit_Click();
+
+public:
+    void TrayIcon_Add();
+    void TrayIcon_Delete();
+    bool trayIconShown() const;
+    // Arranges the child windows by WindowStyle (0 cascade, 1 stacked, 2 side by side).
+    void ArrangeByWindowStyle();
+    // Hooks for the dialogs, so tests can see them opened.
+    virtual void showOptionsDialog(bool fromTray);
+    virtual void showAboutBox(bool fromTray);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createEngineMenus();
+    void connectHandlers();
+    void placeClock();
+    void updateLockPanels();
+    void setTopmost(bool topmost);
+    void rebuildWindowMenu();
+    void restoreFromTray();
+    void showTrayMenu();
+    QList<QMdiSubWindow *> arrangeableWindows() const;
+    void openBrowserSlot(QPointer<BrowserWindow> &slot, bool selected, const QString &url);
+    void closeBrowserSlot(QPointer<BrowserWindow> &slot);
+
+    frmSearch *m_searchWindow = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;
+    bool m_unloaded = false;
+};
+
+// The clock's text: 24-hour "hh:mm:ss".
+QString ClockText(const QTime &time);
+
+// The main window, through the settings record's reference.
+frmMain *MainWindow();
+
+// Opens a document that ships with the program: the current directory first,
+// then the installed data folder.
+void OpenDocument(const QString &fileName);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QMdiSubWindow;
+
+// What the main window does with a browser child window. The window itself
+// lives in the browser module, loaded only when the first one opens, so that
+// start-up does not pay for Qt WebEngine.
+class BrowserWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The URL the window opens when it loads.
+    QString StartingAddress;
+    // True while the window is loaded; the window clears it when it unloads.
+    bool blnLoadFrm = false;
+
+    // Shows the window as a child of the main window, loading it first if it is not loaded.
+    virtual void ShowWindow() = 0;
+    // Unloads the window; the object stays for the next search.
+    virtual void Unload() = 0;
+    // Turns on the busy poll.
+    virtual void EnableTimer() = 0;
+    virtual void Navigate(const QString &url) = 0;
+
+    QMdiSubWindow *subWindow() const;
+};
+
+// Creates a browser window for `parent`'s area; nullptr when the browser module cannot be loaded.
+using BrowserWindowFactory = BrowserWindow *(*)();
+BrowserWindow *createBrowserWindow();
+// Tests that link the module directly install its factory.
+void setBrowserWindowFactory(BrowserWindowFactory factory);
