@@ -11,8 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-using StoredValues = QMap<QString, QString>;
-
 namespace {
 QList<int> checkedEngines(const QList<QAction *> &items)
 {

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using StoredValues = QMap<QString, QString>;
+
 struct Message
 {
     QString prompt;

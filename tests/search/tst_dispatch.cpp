@@ -1,0 +1,281 @@
+#include "../common/MainWindowFixture.h"
+#include "browser/BrowserWindow.h"
+#include "enginelist/frmSearch.h"
+#include "ui_frmMain.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A browser window that records what it is asked to do.
+class FakeBrowser : public BrowserWindow
+{
+public:
+    static inline QList<FakeBrowser *> created;
+    QStringList navigations;
+    int loads = 0;
+    bool timerOn = false;
+    bool loaded = false;
+
+    FakeBrowser() { created.append(this); }
+    ~FakeBrowser() override { created.removeOne(this); }
+
+    void ShowWindow() override
+    {
+        if (!loaded) {
+            loaded = true;
+            ++loads;
+            navigations.append(StartingAddress);
+        }
+        show();
+        subWindow()->show();
+    }
+    void Unload() override { subWindow()->close(); }
+    void EnableTimer() override { timerOn = true; }
+    void Navigate(const QString &url) override { navigations.append(url); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        loaded = false;
+        blnLoadFrm = false;
+        event->accept();
+    }
+};
+
+BrowserWindow *createFake()
+{
+    return new FakeBrowser;
+}
+
+} // namespace
+
+class tst_Dispatch : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { m_opened.append(url); }
+
+private:
+    QList<QUrl> m_opened;
+
+    static frmMain *startWith(MainWindowFixture &f, const StoredValues &values)
+    {
+        f.store.values = values;
+        return f.start();
+    }
+    static void search(frmMain *w, const QString &keyword)
+    {
+        w->ui->cboKeyWord->setEditText(keyword);
+        w->cmdSearch_Click();
+    }
+    static QStringList history(frmMain *w)
+    {
+        QStringList items;
+        for (int i = 0; i < w->ui->cboKeyWord->count(); ++i)
+            items.append(w->ui->cboKeyWord->itemText(i));
+        return items;
+    }
+    static FakeBrowser *japan(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserJ[i].data()); }
+    static FakeBrowser *world(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserW[i].data()); }
+
+private slots:
+    void initTestCase() { setBrowserWindowFactory(&createFake); }
+    void init() { m_opened.clear(); }
+
+    void opensSelectedEnginesInOrder()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"101"_s}, {u"Settings/SEngineW"_s, u"01"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        QCOMPARE(FakeBrowser::created.size(), 3);
+        QCOMPARE(japan(w, 0)->navigations, QStringList{w->query.strSearchURL[0][0]});
+        QCOMPARE(japan(w, 2)->navigations, QStringList{w->query.strSearchURL[0][2]});
+        QCOMPARE(world(w, 1)->navigations, QStringList{w->query.strSearchURL[1][1]});
+        QVERIFY(w->frmBrowserJ[1].isNull());
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        QVERIFY(w->query.strSearchURL[0][0].contains(u"%61%62%63"_s));
+        // Created in slot order, then tiled side by side (WindowStyle 2).
+        QCOMPARE(FakeBrowser::created, QList<FakeBrowser *>({japan(w, 0), japan(w, 2), world(w, 1)}));
+        QVERIFY(japan(w, 0)->subWindow()->x() < japan(w, 2)->subWindow()->x());
+        QVERIFY(japan(w, 2)->subWindow()->x() < world(w, 1)->subWindow()->x());
+        QCOMPARE(japan(w, 0)->subWindow()->y(), world(w, 1)->subWindow()->y());
+        QCOMPARE(history(w), QStringList{u"abc"_s});
+        QVERIFY(w->ui->cboKeyWord->hasFocus() || !w->isActiveWindow());
+    }
+
+    void spacesOnlyOpensHomePages()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"000000001"_s}, {u"Data/KeyWord"_s, u"previous"_s}});
+        search(w, u"   "_s);
+        QCOMPARE(japan(w, 8)->navigations, QStringList{homePageUrl(EngineGroup::Japan, 8)});
+        QCOMPARE(w->ui->cboKeyWord->currentText(), u"previous"_s);
+        QCOMPARE(history(w), QStringList{u"previous"_s});
+    }
+
+    void onlyAsciiSpacesAreTrimmed()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        search(w, u"\u3000a\t "_s);
+        QCOMPARE(history(w), QStringList{u"\u3000a\t"_s});
+    }
+
+    void sameKeywordTwiceReusesWindows()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Data/KeyWord"_s, u"older"_s}});
+        search(w, u"abc"_s);
+        FakeBrowser *first = japan(w, 0);
+        search(w, u"abc"_s);
+        QCOMPARE(japan(w, 0), first);
+        QCOMPARE(first->loads, 1);
+        QCOMPARE(first->navigations.size(), 2);
+        QVERIFY(first->timerOn);
+        QCOMPARE(history(w), QStringList({u"abc"_s, u"older"_s}));
+    }
+
+    void caseDifferentEntriesStay()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Data/KeyWord"_s, u"ABC,x"_s}});
+        search(w, u"abc"_s);
+        search(w, u"x"_s);
+        QCOMPARE(history(w), QStringList({u"x"_s, u"abc"_s, u"ABC"_s}));
+    }
+
+    void deselectedEngineCloses()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        w->mnuSearchEngineJ_Click(1);
+        search(w, u"def"_s);
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QVERIFY(!japan(w, 1)->subWindow()->isVisible());
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        // Selected again: the same window comes back, loaded anew on the new address.
+        w->mnuSearchEngineJ_Click(1);
+        search(w, u"ghi"_s);
+        QCOMPARE(japan(w, 1)->loads, 2);
+        QCOMPARE(japan(w, 1)->navigations.last(), w->query.strSearchURL[0][1]);
+        QVERIFY(w->query.strSearchURL[0][1].contains(u"%67%68%69"_s));
+    }
+
+    void windowClosedByTheUserComesBack()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        japan(w, 0)->subWindow()->close();
+        QVERIFY(!japan(w, 0)->blnLoadFrm);
+        search(w, u"def"_s);
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        QCOMPARE(japan(w, 0)->loads, 2);
+        QVERIFY(japan(w, 0)->subWindow()->isVisible());
+    }
+
+    void uncheckedTargetClosesItsWindows()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        w->ui->chkJapan->setChecked(false);
+        search(w, u"def"_s);
+        QVERIFY(!japan(w, 0)->blnLoadFrm);
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QCOMPARE(japan(w, 0)->navigations.size(), 1);
+        QVERIFY(w->searchWindow()->lstSearchJ->item(0)->isSelected());
+        QVERIFY(world(w, 0)->blnLoadFrm);
+        QCOMPARE(world(w, 0)->navigations.size(), 2);
+    }
+
+    void greyTargetIsNotATarget()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/TargetJ"_s, u"2"_s}});
+        QCOMPARE(w->ui->chkJapan->checkState(), Qt::PartiallyChecked);
+        search(w, u"abc"_s);
+        QVERIFY(w->frmBrowserJ[0].isNull());
+    }
+
+    void noEngineStillUpdatesHistoryAndArranges()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        other->setGeometry(5, 5, 50, 50);
+        other->show();
+        search(w, u"abc"_s);
+        QVERIFY(FakeBrowser::created.isEmpty());
+        QCOMPARE(history(w), QStringList{u"abc"_s});
+        QCOMPARE(other->geometry(), w->ui->mdiArea->viewport()->rect());
+    }
+
+    void windowStyleThreeArrangesNothing()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/WindowStyle"_s, u"3"_s}});
+        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        other->setGeometry(5, 5, 50, 50);
+        other->show();
+        search(w, u"abc"_s);
+        QCOMPARE(other->geometry(), QRect(5, 5, 50, 50));
+    }
+
+    void clearKeepsHistory()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Data/KeyWord"_s, u"a,b"_s}});
+        w->cmdClear_Click();
+        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
+        QCOMPARE(history(w), QStringList({u"a"_s, u"b"_s}));
+    }
+
+    void desktopBrowserOpensBlankPage()
+    {
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
+        QTemporaryDir dir;
+        QFile blank(dir.filePath(u"Blank.htm"_s));
+        QVERIFY(blank.open(QIODevice::WriteOnly));
+        blank.close();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        w->cmdIe_Click();
+        QDir::setCurrent(previous);
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(blank).absoluteFilePath())});
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void missingBlankPageIsSilent()
+    {
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        w->cmdIe_Click();
+        w->mnuHelpContents_Click();
+        QDir::setCurrent(previous);
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        QVERIFY(f.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_Dispatch)
+#include "tst_dispatch.moc"
