@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QMap>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <optional>
+
+// A small HTTP server on 127.0.0.1 for the browser tests. It also serves as
+// a proxy: requests then carry absolute URLs, recorded as they arrive.
+class HttpServer : public QObject
+{
+public:
+    struct Page
+    {
+        QByteArray body;
+        QByteArray contentType = "text/html; charset=utf-8";
+    };
+
+    QMap<QByteArray, Page> pages;      // by path (without the query)
+    std::function<std::optional<Page>(const QByteArray &target)> handler; // asked first
+    QList<QByteArray> requests;        // request targets as received
+
+    HttpServer()
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::accept);
+        m_server.listen(QHostAddress::LocalHost);
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+    int count(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const QByteArray &target : requests)
+            if (pathOf(target) == path)
+                ++n;
+        return n;
+    }
+
+    static QByteArray pathOf(QByteArray target)
+    {
+        if (target.startsWith("http://")) {
+            const qsizetype slash = target.indexOf('/', 7);
+            target = slash < 0 ? QByteArray("/") : target.mid(slash);
+        }
+        const qsizetype query = target.indexOf('?');
+        return query < 0 ? target : target.left(query);
+    }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        m_buffers.remove(socket);
+        if (requestLine.size() < 2)
+            return socket->disconnectFromHost();
+        const QByteArray target = requestLine[1];
+        requests.append(target);
+        const QByteArray path = pathOf(target);
+        Page page = pages.value(path);
+        QByteArray status = "200 OK";
+        const std::optional<Page> handled = handler ? handler(target) : std::nullopt;
+        if (handled) {
+            page = *handled;
+        } else if (!pages.contains(path)) {
+            if (path == "/favicon.ico") {
+                status = "404 Not Found";
+                page.body = "";
+            } else {
+                page.body = "<html><head><title>" + path + "</title></head><body>" + path + "</body></html>";
+            }
+        }
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + page.contentType
+                      + "\r\nContent-Length: " + QByteArray::number(page.body.size())
+                      + "\r\nConnection: close\r\n\r\n" + page.body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
