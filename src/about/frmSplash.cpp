@@ -20,7 +20,7 @@ frmSplash::frmSplash(QWidget *parent)
     ui->lblCompany->setText(QStringLiteral(QUORBIS_MAKER_COMPANY));
     ui->lblCompanyProduct->clear();
     ui->lblWarning->clear();
-    ui->picLogo->setPixmap(QPixmap(QStringLiteral(":/quorbis/logo.png")));
+    ui->picLogo->setPixmap(QPixmap(QStringLiteral(":/quorbis/quorbis-64.png")));
     // The sizes in the form are fractional points.
     QFont name = ui->lblProductName->font();
     name.setPointSizeF(27.75);

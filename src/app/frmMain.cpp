@@ -66,6 +66,14 @@ QPoint onScreen(const QRect &frame)
 
 } // namespace
 
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(u":/quorbis/quorbis-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
 QString ClockText(const QTime &time)
 {
     return time.toString(u"HH:mm:ss"_s);
@@ -100,7 +108,7 @@ frmMain::frmMain(QWidget *parent)
     ui->setupUi(this);
     // A narrow window clips the key bar instead of refusing to shrink.
     ui->picKey->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setWindowIcon(QIcon(u":/quorbis/quorbis.png"_s));
+    setWindowIcon(ApplicationIcon());
     createEngineMenus();
 
     // Status bar panels: hint, CAPS, NUM, date, clock.
@@ -285,6 +293,7 @@ void frmMain::MDIForm_Load()
     nidTray.uID = 1;
     nidTray.uFlags = 7;
     nidTray.uCallbackMessage = 512;
+    nidTray.hIcon = windowIcon();
     nidTray.szTip = mdlMain::AppTitle;
 
     settings.blnTrayDialogOpen = false;

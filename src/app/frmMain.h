@@ -27,7 +27,7 @@ struct NotifyIconData
     quint32 uID = 0;
     quint32 uFlags = 0;
     quint32 uCallbackMessage = 0;
-    QIcon *hIcon = nullptr;
+    QIcon hIcon;
     QString szTip;
 };
 
@@ -133,6 +133,9 @@ private:
     QSystemTrayIcon *m_trayIcon = nullptr;
     bool m_unloaded = false;
 };
+
+// The application icon: main window, tray, about box.
+QIcon ApplicationIcon();
 
 // The clock's text: 24-hour "hh:mm:ss".
 QString ClockText(const QTime &time);

@@ -28,7 +28,7 @@ int codeFor(QSystemTrayIcon::ActivationReason reason)
 void frmMain::TrayIcon_Add()
 {
     if (!m_trayIcon) {
-        m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+        m_trayIcon = new QSystemTrayIcon(nidTray.hIcon, this);
         m_trayIcon->setObjectName(u"nidTray"_s);
         connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             MDIForm_MouseMove(0, 0, codeFor(reason) * Twips::perPixel(), 0);
