@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev libx11-dev
     fonts-noto-cjk
-    xvfb xauth xdotool x11-utils trayer nkf
+    xvfb xauth xdotool x11-utils openbox trayer nkf
 )
 
 missing=()

@@ -311,8 +311,12 @@ void frmMain::MDIForm_Resize()
         if (mdlMain::Settings.TTray == 1 && QSystemTrayIcon::isSystemTrayAvailable()) {
             // Hiding inside the state change confuses some window managers.
             QTimer::singleShot(0, this, [this] {
-                if (WindowState() == 1)
-                    hide();
+                if (WindowState() != 1)
+                    return;
+                hide();
+                // The owned engine list goes with its owner, as owned windows do.
+                if (m_searchWindow)
+                    m_searchWindow->hide();
             });
             TrayIcon_Add();
         }

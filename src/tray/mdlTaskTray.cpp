@@ -3,6 +3,7 @@
 #include "app/Twips.h"
 #include "app/frmMain.h"
 #include "app/mdlMain.h"
+#include "enginelist/frmSearch.h"
 #include "settings/SettingsRecord.h"
 #include "ui_frmMain.h"
 
@@ -64,6 +65,8 @@ void frmMain::restoreFromTray()
 {
     setWindowState(lngWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     show();
+    SearchWin_Show(); // the engine list comes back with its owner
+
     ArrangeByWindowStyle();
     TrayIcon_Delete();
     const bool fore = ui->mnuViewFore->isChecked();

@@ -1,0 +1,102 @@
+#include "QuorbisProcess.h"
+#include "XDoTool.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A desktop program started for the test and stopped with it.
+class Helper
+{
+public:
+    explicit Helper(const QString &program, const QStringList &arguments = {})
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program, arguments);
+        m_process.waitForStarted();
+    }
+    ~Helper()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The window manager sees a window as iconic through WM_STATE.
+bool iconic(const QString &id)
+{
+    QProcess xprop;
+    xprop.start(u"xprop"_s, {u"-id"_s, id, u"WM_STATE"_s});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput().contains("Iconic");
+}
+
+} // namespace
+
+class tst_E2eTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void minimiseIntoTheTrayAndBack()
+    {
+        Helper windowManager(u"openbox"_s);
+        Helper trayHost(u"trayer"_s, {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
+                                      u"--width"_s, u"100"_s, u"--height"_s, u"24"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^panel$"_s).isEmpty(), 20000);
+
+        QuorbisProcess quorbis;
+        quorbis.writeSettings("[Settings]\nTTray=1\n");
+        quorbis.start();
+        QStringList main;
+        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
+
+        XDoTool::run({u"windowminimize"_s, main.first()});
+        // Hidden: no visible window of that name is left; the icon sits in the tray.
+        QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^ｻｰﾁｴﾝｼﾞﾝ$"_s).isEmpty(), 10000);
+        QRect iconRect;
+        const auto findIcon = [&] {
+            const QByteArray out = XDoTool::run({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"quorbis"_s});
+            for (const QByteArray &id : out.split('\n')) {
+                if (id.isEmpty())
+                    continue;
+                const QRect r = XDoTool::geometry(QString::fromLatin1(id));
+                if (r.width() > 0 && r.width() <= 64 && r.height() <= 64) {
+                    iconRect = r;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findIcon(), 20000);
+
+        XDoTool::run({u"mousemove"_s, QString::number(iconRect.center().x()), QString::number(iconRect.center().y())});
+        XDoTool::run({u"click"_s, u"1"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!findIcon(), 20000);
+    }
+
+    void withoutTrayHostMinimiseIsOrdinary()
+    {
+        Helper windowManager(u"openbox"_s);
+        QuorbisProcess quorbis;
+        quorbis.writeSettings("[Settings]\nTTray=1\n");
+        quorbis.start();
+        QStringList main;
+        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
+        XDoTool::run({u"windowminimize"_s, main.first()});
+        QTRY_VERIFY_WITH_TIMEOUT(iconic(main.first()), 20000);
+        // The window manager can bring it back: the program did not withdraw it.
+        XDoTool::run({u"windowactivate"_s, main.first()});
+        QTRY_VERIFY_WITH_TIMEOUT(!iconic(main.first()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_E2eTray)
+#include "tst_e2e_tray.moc"
