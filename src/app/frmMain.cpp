@@ -511,16 +511,17 @@ QList<QMdiSubWindow *> frmMain::arrangeableWindows() const
     const auto collect = [&windows](const auto &slotList) {
         for (const QPointer<BrowserWindow> &slot : slotList) {
             QMdiSubWindow *sub = slot ? slot->subWindow() : nullptr;
-            if (sub && sub->isVisible() && !sub->isMinimized())
+            if (sub && !sub->isHidden() && !sub->isMinimized())
                 windows.append(sub);
         }
     };
     collect(frmBrowserJ);
     collect(frmBrowserW);
-    // Anything else in the area comes after the engine windows.
+    // Anything else in the area comes after the engine windows. (Hidden in
+    // the tray, the children are not visible but still shown.)
     const auto all = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *sub : all) {
-        if (!windows.contains(sub) && sub->isVisible() && !sub->isMinimized())
+        if (!windows.contains(sub) && !sub->isHidden() && !sub->isMinimized())
             windows.append(sub);
     }
     return windows;
@@ -563,7 +564,7 @@ void frmMain::mnuWindowArrangeIcons_Click()
     int left = 0;
     const auto all = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *sub : all) {
-        if (!sub->isVisible() || !sub->isMinimized())
+        if (sub->isHidden() || !sub->isMinimized())
             continue;
         sub->move(left, area.height() - sub->height());
         left += sub->width();
