@@ -196,6 +196,11 @@ WindowGeometry LoadMainGeometry()
     g.top = ReadLong(u"MainTop"_s, 0);
     g.width = ReadLong(u"MainWidth"_s, 12000);
     g.height = ReadLong(u"MainHeight"_s, 8000);
+    // A window cannot take a size below nothing.
+    if (g.width < 1)
+        g.width = 12000;
+    if (g.height < 1)
+        g.height = 8000;
     return g;
 }
 

@@ -34,6 +34,8 @@ QString IniSettingsStore::GetSetting(const QString &, const QString &section, co
                                      const QString &defaultValue)
 {
     const auto settings = openSettings();
+    if (settings->status() == QSettings::FormatError)
+        m_damaged = true;
     const QString path = section + u'/' + key;
     if (!settings->contains(path))
         return defaultValue;
@@ -48,14 +50,11 @@ void IniSettingsStore::SaveSetting(const QString &, const QString &section, cons
                                    const QString &value)
 {
     auto settings = openSettings();
-    if (!m_damagedChecked) {
-        m_damagedChecked = true;
-        // QSettings rewrites a damaged file in normalised form: keep the original.
-        if (settings->status() == QSettings::FormatError) {
-            const QString name = settings->fileName();
-            QFile::copy(name, name + u".damaged-"_s
-                                  + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s));
-        }
+    // QSettings rewrites a damaged file in normalised form: keep the original.
+    if (m_damaged || settings->status() == QSettings::FormatError) {
+        m_damaged = false;
+        const QString name = settings->fileName();
+        QFile::copy(name, name + u".damaged-"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmsszzz"_s));
     }
     settings->setValue(section + u'/' + key, value);
     settings->sync();

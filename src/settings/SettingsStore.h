@@ -28,7 +28,7 @@ public:
     static QString fileName();
 
 private:
-    bool m_damagedChecked = false;
+    bool m_damaged = false; // a read found the file damaged; copy it aside before writing
 };
 
 // The process-wide store; an IniSettingsStore unless one was installed.

@@ -234,6 +234,32 @@ private slots:
         QCOMPARE(other->geometry(), QRect(5, 5, 50, 50));
     }
 
+    void unusualKeywords_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("sjis");
+        QTest::newRow("emoji") << u"a\U0001F600"_s << u"%61%3F"_s;
+        QTest::newRow("unpaired surrogate") << u"a"_s + QChar(0xDC00) << u"%61%3F"_s;
+        QTest::newRow("control characters") << u"a\u0001\u001F\u007F"_s << u"%61%01%1F%7F"_s;
+        QTest::newRow("10000 characters") << QString(10000, u'検') << QString();
+    }
+    void unusualKeywords()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, sjis);
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"0001"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, keyword);
+        QVERIFY(f.messages.isEmpty());
+        if (!sjis.isEmpty())
+            QCOMPARE(w->query.strKeyWordSJIS, sjis);
+        QCOMPARE(w->query.strKeyWordSJIS.size(), keyword.size() == 10000 ? 60000 : sjis.size());
+        QCOMPARE(japan(w, 3)->navigations, QStringList{w->query.strSearchURL[0][3]});
+        QCOMPARE(world(w, 0)->navigations, QStringList{w->query.strSearchURL[1][0]});
+        QCOMPARE(history(w).first(), keyword);
+    }
+
     void clearKeepsHistory()
     {
         MainWindowFixture f;
