@@ -5,8 +5,6 @@
 
 int main(int argc, char *argv[])
 {
-    // Qt WebEngine, loaded at the first search, needs shared contexts from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorbis"));
     QApplication::setOrganizationName(QStringLiteral("Quorbis"));

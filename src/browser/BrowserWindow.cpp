@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QMdiSubWindow>
+#include <QOpenGLContext>
+
+// Qt keeps these private; they are what QGuiApplication itself uses.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,8 +20,22 @@ BrowserWindowFactory &installedFactory()
     return factory;
 }
 
+// Qt WebEngine needs an application-wide shared OpenGL context. Setting
+// AA_ShareOpenGLContexts before QApplication would create it at start-up (and
+// start OpenGL there); create it here, just before the browser library loads.
+void prepareSharedContexts()
+{
+    if (qt_gl_global_share_context())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto *context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 BrowserWindowFactory loadFactory()
 {
+    prepareSharedContexts();
     const QStringList candidates{QCoreApplication::applicationDirPath() + u"/libquorbis_browser.so"_s,
                                  QStringLiteral(QUORBIS_LIB_DIR) + u"/libquorbis_browser.so"_s};
     QString problem;
