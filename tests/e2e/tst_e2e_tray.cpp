@@ -35,6 +35,15 @@ bool iconic(const QString &id)
     return xprop.readAllStandardOutput().contains("Iconic");
 }
 
+// The window manager is up once it has claimed the root window.
+bool windowManagerReady()
+{
+    QProcess xprop;
+    xprop.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput().contains("window id");
+}
+
 } // namespace
 
 class tst_E2eTray : public QObject
@@ -45,6 +54,7 @@ private slots:
     void minimiseIntoTheTrayAndBack()
     {
         Helper windowManager(u"openbox"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
         Helper trayHost(u"trayer"_s, {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
                                       u"--width"_s, u"100"_s, u"--height"_s, u"24"_s});
         QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^panel$"_s).isEmpty(), 20000);
@@ -84,6 +94,7 @@ private slots:
     void withoutTrayHostMinimiseIsOrdinary()
     {
         Helper windowManager(u"openbox"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
         QuorbisProcess quorbis;
         quorbis.writeSettings("[Settings]\nTTray=1\n");
         quorbis.start();
