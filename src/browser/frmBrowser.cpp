@@ -421,8 +421,14 @@ void frmBrowser::brwWebBrowser_StatusTextChange(const QString &Text)
 
 void frmBrowser::brwWebBrowser_ProgressChange(qint64 Progress, qint64 ProgressMax)
 {
-    if (const std::optional<int> percent = ProgressPercent(Progress, ProgressMax))
+    if (const std::optional<int> percent = ProgressPercent(Progress, ProgressMax)) {
+        // QProgressBar repaints at once on every change; with many pages loading
+        // that recomposes the whole main window each time. Let the change wait
+        // for the next ordinary paint instead.
+        pbProgressBar->setUpdatesEnabled(false);
         pbProgressBar->setValue(*percent);
+        pbProgressBar->setUpdatesEnabled(true);
+    }
 }
 
 void frmBrowser::brwWebBrowser_CommandStateChange(int Command, bool Enable)
@@ -441,9 +447,11 @@ void frmBrowser::brwWebBrowser_DownloadBegin()
     const QRect panel = panels[0]->geometry();
     pbProgressBar->setGeometry(panel.x(), pixels(25), panel.width(),
                                std::max(1, ui->sbStatusBar->height() - pixels(25)));
+    pbProgressBar->setUpdatesEnabled(false);
     pbProgressBar->setValue(0);
     pbProgressBar->setMinimum(0);
     pbProgressBar->setMaximum(100);
+    pbProgressBar->setUpdatesEnabled(true);
     pbProgressBar->show();
     pbProgressBar->raise();
 }
