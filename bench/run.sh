@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_startup bench_minimal_window \
+cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_startup bench_minimal_window bench_minimal_label \
     bench_keyword bench_search bench_search_minimal >/dev/null
 b=build-bench/bench
 what=${1:-all}
@@ -19,6 +19,7 @@ if [ "$what" = all ] || [ "$what" = keyword ]; then
 fi
 if [ "$what" = all ] || [ "$what" = startup ]; then
     xvfb "$b/bench_startup" "$b/bench_minimal_window" 21
+    xvfb "$b/bench_startup" "$b/bench_minimal_label" 21
     xvfb "$b/bench_startup" build-bench/src/quorbis 21
 fi
 if [ "$what" = all ] || [ "$what" = search ]; then
