@@ -1,4 +1,5 @@
 #include "../common/MainWindowFixture.h"
+#include "../common/ModalDriver.h"
 #include "MakerInfo.h"
 #include "about/SystemSettings.h"
 #include "about/VersionText.h"
@@ -66,31 +67,6 @@ frmAbout *openAboutBox()
     return nullptr;
 }
 
-// Runs `act` on the modal about box once it is up; after five seconds closes
-// whatever modal window is open. Returns whether `act` ran.
-template<typename Act>
-std::shared_ptr<bool> whenModal(Act act)
-{
-    auto acted = std::make_shared<bool>(false);
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, act, acted] {
-        if (auto *box = qobject_cast<frmAbout *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *acted = true;
-            act(box);
-        } else if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    timer->start();
-    return acted;
-}
 
 QColor foreColor(const QWidget *widget)
 {
@@ -395,7 +371,7 @@ private slots:
         QVERIFY(!centredOn(w->geometry(), w->screen()->availableGeometry()));
         bool ownedModal = false;
         bool centred = false;
-        const auto acted = whenModal([w, &ownedModal, &centred](frmAbout *box) {
+        const auto acted = whenModal<frmAbout>([w, &ownedModal, &centred](frmAbout *box) {
             ownedModal = box->parentWidget() == w && box->isModal();
             centred = centredOn(box->geometry(), w->geometry());
             QTest::keyClick(box, Qt::Key_Escape);

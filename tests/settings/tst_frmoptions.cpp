@@ -1,4 +1,5 @@
 #include "../common/MainWindowFixture.h"
+#include "../common/ModalDriver.h"
 #include "app/Twips.h"
 #include "enginelist/frmSearch.h"
 #include "settings/frmKeyEdit.h"
@@ -94,32 +95,6 @@ frmOptions *openOptions(MainWindowFixture &f)
     return dialog;
 }
 
-// Runs `act` on the modal dialog of type T once it is up; gives up after five
-// seconds and closes whatever modal dialog is open. Returns a flag that tells
-// whether `act` ran.
-template<typename T, typename Act>
-std::shared_ptr<bool> whenModal(Act act)
-{
-    auto acted = std::make_shared<bool>(false);
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, act, acted] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            *acted = true;
-            act(dialog);
-        } else if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    timer->start();
-    return acted;
-}
 
 // Clicks a control of the dialog as the user would: its page first.
 void click(frmOptions *dialog, const QString &name)
