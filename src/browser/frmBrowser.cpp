@@ -194,7 +194,7 @@ void frmBrowser::createView()
     connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::brwWebBrowser_DownloadComplete);
     connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         if (!url.isEmpty())
-            brwWebBrowser_NavigateComplete2(url.toString());
+            brwWebBrowser_NavigateComplete2(LocationURL());
     });
     QAction *back = page->action(QWebEnginePage::Back);
     QAction *forward = page->action(QWebEnginePage::Forward);
@@ -211,7 +211,8 @@ QString frmBrowser::LocationName() const
 
 QString frmBrowser::LocationURL() const
 {
-    return brwWebBrowser ? brwWebBrowser->url().toString() : QString();
+    // Encoded as sent: the Japanese engines' query bytes are not UTF-8 and would show as garbage.
+    return brwWebBrowser ? QString::fromLatin1(brwWebBrowser->url().toEncoded()) : QString();
 }
 
 void frmBrowser::ShowWindow()
