@@ -17,7 +17,7 @@ inline QElapsedTimer &benchClock()
 }
 
 // A page server on 127.0.0.1 that also answers as a proxy, so that fake
-// engine hosts load locally.
+// engine hosts load locally. BENCH_TRACE=1 prints every request as it comes.
 class BenchServer : public QObject
 {
 public:

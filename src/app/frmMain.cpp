@@ -52,8 +52,9 @@ Qt::CheckState checkState(qint32 value)
     }
 }
 
-// Keeps a window that lies wholly off every screen reachable.
-QPoint onScreen(const QRect &frame)
+} // namespace
+
+QPoint OnScreen(const QRect &frame)
 {
     const auto screens = QGuiApplication::screens();
     for (const QScreen *screen : screens) {
@@ -63,8 +64,6 @@ QPoint onScreen(const QRect &frame)
     const QScreen *primary = QGuiApplication::primaryScreen();
     return primary ? primary->availableGeometry().topLeft() : frame.topLeft();
 }
-
-} // namespace
 
 QIcon ApplicationIcon()
 {
@@ -243,7 +242,7 @@ void frmMain::MDIForm_Load()
     const QRect frame(Twips::toPixels(geometry.left), Twips::toPixels(geometry.top),
                       Twips::toPixels(geometry.width), Twips::toPixels(geometry.height));
     resize(frame.size());
-    move(onScreen(frame));
+    move(OnScreen(frame));
 
     LoadOptions(settings);
     settings.strKeyWordHistory = LoadKeyWordHistory();

@@ -134,6 +134,10 @@ private:
     bool m_unloaded = false;
 };
 
+// Where a window whose frame is `frame` (pixels) may go: where it is, or the
+// primary screen's top left when it lies wholly off every screen.
+QPoint OnScreen(const QRect &frame);
+
 // The application icon: main window, tray, about box.
 QIcon ApplicationIcon();
 

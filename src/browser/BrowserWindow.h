@@ -30,7 +30,8 @@ public:
     QMdiSubWindow *subWindow() const;
 };
 
-// Creates a browser window for `parent`'s area; nullptr when the browser module cannot be loaded.
+// Creates a browser window, loading the browser library the first time;
+// throws QuorbisError when the library cannot be loaded.
 using BrowserWindowFactory = BrowserWindow *(*)();
 BrowserWindow *createBrowserWindow();
 // Tests that link the module directly install its factory.

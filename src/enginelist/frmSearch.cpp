@@ -130,13 +130,7 @@ void frmSearch::Form_Load()
     const qint32 widthTwips = ReadLong(u"frmSearchWidth"_s, qint32(std::nearbyint(lngListWidth * 1.5)));
     const qint32 heightTwips = ReadLong(u"frmSearchHeight"_s, lngLineHeight * 20);
 
-    QRect frame(pixels(left), pixels(top), pixels(widthTwips), pixels(heightTwips));
-    bool visible = false;
-    for (const QScreen *screen : QGuiApplication::screens())
-        visible = visible || screen->geometry().intersects(frame);
-    if (!visible && QGuiApplication::primaryScreen())
-        frame.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
-    move(frame.topLeft());
+    move(OnScreen(QRect(pixels(left), pixels(top), pixels(widthTwips), pixels(heightTwips))));
     setOuterWidth(widthTwips);
     setOuterHeight(heightTwips);
 }
