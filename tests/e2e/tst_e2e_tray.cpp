@@ -1,6 +1,8 @@
 #include "QuorbisProcess.h"
 #include "XDoTool.h"
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -26,13 +28,24 @@ private:
     QProcess m_process;
 };
 
-// The window manager sees a window as iconic through WM_STATE.
-bool iconic(const QString &id)
+// The window's WM_STATE as the window manager set it ("Normal", "Iconic").
+QByteArray windowState(const QString &id)
 {
     QProcess xprop;
     xprop.start(u"xprop"_s, {u"-id"_s, id, u"WM_STATE"_s});
     xprop.waitForFinished(5000);
-    return xprop.readAllStandardOutput().contains("Iconic");
+    return xprop.readAllStandardOutput();
+}
+
+bool iconic(const QString &id)
+{
+    return windowState(id).contains("Iconic");
+}
+
+// A window the window manager has taken over: only then does it act on a minimise request.
+bool managed(const QString &id)
+{
+    return windowState(id).contains("Normal");
 }
 
 // The window manager is up once it has claimed the root window.
@@ -55,15 +68,24 @@ private slots:
     {
         Helper windowManager(u"openbox"_s);
         QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
-        Helper trayHost(u"trayer"_s, {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
-                                      u"--width"_s, u"100"_s, u"--height"_s, u"24"_s});
-        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^panel$"_s).isEmpty(), 20000);
+        // trayer now and then starts without ever showing its panel: give it three chances.
+        std::unique_ptr<Helper> trayHost;
+        for (int attempt = 0; attempt < 3 && XDoTool::windows(u"^panel$"_s).isEmpty(); ++attempt) {
+            trayHost.reset();
+            trayHost = std::make_unique<Helper>(u"trayer"_s,
+                                                QStringList{u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s,
+                                                            u"--widthtype"_s, u"pixel"_s, u"--width"_s, u"100"_s,
+                                                            u"--height"_s, u"24"_s});
+            QTest::qWaitFor([] { return !XDoTool::windows(u"^panel$"_s).isEmpty(); }, 8000);
+        }
+        QVERIFY(!XDoTool::windows(u"^panel$"_s).isEmpty());
 
         QuorbisProcess quorbis;
         quorbis.writeSettings("[Settings]\nTTray=1\n");
         quorbis.start();
         QStringList main;
         QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(managed(main.first()), 20000);
 
         XDoTool::run({u"windowminimize"_s, main.first()});
         // Hidden: no visible window of that name is left; the icon sits in the tray.
@@ -100,6 +122,7 @@ private slots:
         quorbis.start();
         QStringList main;
         QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(managed(main.first()), 20000);
         XDoTool::run({u"windowminimize"_s, main.first()});
         QTRY_VERIFY_WITH_TIMEOUT(iconic(main.first()), 20000);
         // The window manager can bring it back: the program did not withdraw it.
