@@ -629,17 +629,28 @@ void frmMain::placeClock()
     picTime->raise();
 }
 
+namespace {
+// Every repaint of the main window recomposes the web pages it holds: only
+// touch a label whose text changes (the clock ticks four times a second).
+void setChangedText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+} // namespace
+
 void frmMain::updateLockPanels()
 {
     const KeyLockState locks = readKeyLocks();
     panels[1]->setEnabled(locks.caps);
     panels[2]->setEnabled(locks.num);
-    panels[3]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    setChangedText(panels[3], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
+
 
 void frmMain::timTimer_Timer()
 {
-    picTime->setText(ClockText(QTime::currentTime()));
+    setChangedText(picTime, ClockText(QTime::currentTime()));
     placeClock();
     updateLockPanels();
 }
