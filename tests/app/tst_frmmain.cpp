@@ -21,14 +21,6 @@ QList<int> checkedEngines(const QList<QAction *> &items)
     return checked;
 }
 
-QList<int> selectedRows(const QListWidget *list)
-{
-    QList<int> rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            rows.append(i);
-    return rows;
-}
 } // namespace
 
 class tst_frmMain : public QObject
@@ -36,7 +28,13 @@ class tst_frmMain : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().size() <= 1 || true); }
+    // No window of a test outlives it.
+    void cleanup()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (const QWidget *window : windows)
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
 
     void firstRun()
     {

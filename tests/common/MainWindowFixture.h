@@ -10,7 +10,19 @@
 
 #include <memory>
 
+#include <QListWidget>
+
 using StoredValues = QMap<QString, QString>;
+
+// The selected rows of an engine list.
+inline QList<int> selectedRows(const QListWidget *list)
+{
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows.append(i);
+    return rows;
+}
 
 struct Message
 {

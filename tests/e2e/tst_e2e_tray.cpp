@@ -48,13 +48,47 @@ bool managed(const QString &id)
     return windowState(id).contains("Normal");
 }
 
-// The window manager is up once it has claimed the root window.
+// The window manager is up once its check window, named on the root window, exists
+// (a killed one leaves a stale name behind).
 bool windowManagerReady()
 {
-    QProcess xprop;
-    xprop.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
-    xprop.waitForFinished(5000);
-    return xprop.readAllStandardOutput().contains("window id");
+    QProcess root;
+    root.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
+    root.waitForFinished(5000);
+    const QByteArray out = root.readAllStandardOutput();
+    const qsizetype hash = out.indexOf("# ");
+    if (hash < 0)
+        return false;
+    QProcess check;
+    check.start(u"xprop"_s, {u"-id"_s, QString::fromLatin1(out.mid(hash + 2).trimmed()), u"_NET_WM_NAME"_s});
+    check.waitForFinished(5000);
+    return check.readAllStandardOutput().contains("Openbox");
+}
+
+// openbox, given three chances to come up.
+std::unique_ptr<Helper> startWindowManager()
+{
+    std::unique_ptr<Helper> manager;
+    for (int attempt = 0; attempt < 3 && !windowManagerReady(); ++attempt) {
+        manager.reset();
+        manager = std::make_unique<Helper>(u"openbox"_s);
+        QTest::qWaitFor(windowManagerReady, 8000);
+    }
+    return manager;
+}
+
+// Starts the program with tray hiding on; returns its main window once the
+// window manager has taken it over.
+QString startManaged(QuorbisProcess &quorbis)
+{
+    quorbis.writeSettings("[Settings]\nTTray=1\n");
+    quorbis.start();
+    QStringList main;
+    if (!QTest::qWaitFor([&] { return !(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(); }, 20000))
+        return {};
+    if (!QTest::qWaitFor([&] { return managed(main.first()); }, 20000))
+        return {};
+    return main.first();
 }
 
 } // namespace
@@ -66,8 +100,8 @@ class tst_E2eTray : public QObject
 private slots:
     void minimiseIntoTheTrayAndBack()
     {
-        Helper windowManager(u"openbox"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
+        const auto windowManager = startWindowManager();
+        QVERIFY(windowManagerReady());
         // trayer now and then starts without ever showing its panel: give it three chances.
         std::unique_ptr<Helper> trayHost;
         for (int attempt = 0; attempt < 3 && XDoTool::windows(u"^panel$"_s).isEmpty(); ++attempt) {
@@ -81,13 +115,10 @@ private slots:
         QVERIFY(!XDoTool::windows(u"^panel$"_s).isEmpty());
 
         QuorbisProcess quorbis;
-        quorbis.writeSettings("[Settings]\nTTray=1\n");
-        quorbis.start();
-        QStringList main;
-        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(managed(main.first()), 20000);
+        const QString main = startManaged(quorbis);
+        QVERIFY(!main.isEmpty());
 
-        XDoTool::run({u"windowminimize"_s, main.first()});
+        XDoTool::run({u"windowminimize"_s, main});
         // Hidden: no visible window of that name is left; the icon sits in the tray.
         QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^ｻｰﾁｴﾝｼﾞﾝ$"_s).isEmpty(), 10000);
@@ -115,19 +146,16 @@ private slots:
 
     void withoutTrayHostMinimiseIsOrdinary()
     {
-        Helper windowManager(u"openbox"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(windowManagerReady(), 20000);
+        const auto windowManager = startWindowManager();
+        QVERIFY(windowManagerReady());
         QuorbisProcess quorbis;
-        quorbis.writeSettings("[Settings]\nTTray=1\n");
-        quorbis.start();
-        QStringList main;
-        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(managed(main.first()), 20000);
-        XDoTool::run({u"windowminimize"_s, main.first()});
-        QTRY_VERIFY_WITH_TIMEOUT(iconic(main.first()), 20000);
+        const QString main = startManaged(quorbis);
+        QVERIFY(!main.isEmpty());
+        XDoTool::run({u"windowminimize"_s, main});
+        QTRY_VERIFY_WITH_TIMEOUT(iconic(main), 20000);
         // The window manager can bring it back: the program did not withdraw it.
-        XDoTool::run({u"windowactivate"_s, main.first()});
-        QTRY_VERIFY_WITH_TIMEOUT(!iconic(main.first()), 20000);
+        XDoTool::run({u"windowactivate"_s, main});
+        QTRY_VERIFY_WITH_TIMEOUT(!iconic(main), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
     }
 };

@@ -65,14 +65,6 @@ void setOption(SettingsRecord &record, const QString &key, const QString &text)
         record.*fields.value(key) = text.toInt();
 }
 
-QList<int> selectedRows(const QListWidget *list)
-{
-    QList<int> rows;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->isSelected())
-            rows.append(i);
-    return rows;
-}
 
 int checkedOption(const QList<QRadioButton *> &options)
 {
