@@ -25,4 +25,10 @@ inline double fromPixels(int pixels)
     return pixels * perPixel();
 }
 
+// A pixel figure as a whole number of twips.
+inline qint32 wholeFromPixels(int pixels)
+{
+    return qint32(std::lround(fromPixels(pixels)));
+}
+
 } // namespace Twips

@@ -332,9 +332,8 @@ void frmMain::MDIForm_Unload()
             m_searchWindow = nullptr;
         }
         if (WindowState() == 0) {
-            SaveMainGeometry({qint32(std::lround(Twips::fromPixels(x()))), qint32(std::lround(Twips::fromPixels(y()))),
-                              qint32(std::lround(Twips::fromPixels(width()))),
-                              qint32(std::lround(Twips::fromPixels(height())))});
+            SaveMainGeometry({Twips::wholeFromPixels(x()), Twips::wholeFromPixels(y()),
+                              Twips::wholeFromPixels(width()), Twips::wholeFromPixels(height())});
         }
         QStringList entries;
         for (int i = 0; i < ui->cboKeyWord->count(); ++i)

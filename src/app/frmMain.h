@@ -56,7 +56,6 @@ public:
 
     // The engine list window, created and loaded on first use.
     frmSearch *searchWindow();
-    bool searchWindowLoaded() const { return m_searchWindow != nullptr; }
 
     QString keyWordText() const override;
     int conditionIndex() const override;

@@ -115,11 +115,11 @@ double frmSearch::BarTop() const
 
 void frmSearch::Form_Load()
 {
-    mdlMain::Settings.lngSearchFrameHeight = qint32(std::lround(twips(frameGeometry().height() - height())));
+    mdlMain::Settings.lngSearchFrameHeight = Twips::wholeFromPixels(frameGeometry().height() - height());
 
     const QFontMetrics metrics(font());
-    lngListWidth = qint32(std::lround(twips(metrics.horizontalAdvance(u"NTT DIRECTORY"_s))));
-    lngLineHeight = qint32(std::lround(twips(metrics.height())));
+    lngListWidth = Twips::wholeFromPixels(metrics.horizontalAdvance(u"NTT DIRECTORY"_s));
+    lngLineHeight = Twips::wholeFromPixels(metrics.height());
 
     const double handleTop = ReadSingle(u"frmSearchSplitter"_s, float(lngLineHeight) * 10);
     imgSplitter->setGeometry(0, pixels(handleTop), imgSplitter->width(), pixels(splitterGap));
@@ -138,8 +138,8 @@ void frmSearch::Form_Load()
 void frmSearch::Form_Unload()
 {
     m_unloading = true;
-    WriteNumber(u"frmSearchLeft"_s, std::lround(twips(x())));
-    WriteNumber(u"frmSearchTop"_s, std::lround(twips(y())));
+    WriteNumber(u"frmSearchLeft"_s, Twips::wholeFromPixels(x()));
+    WriteNumber(u"frmSearchTop"_s, Twips::wholeFromPixels(y()));
     WriteNumber(u"frmSearchWidth"_s, std::lround(OuterWidth()));
     WriteNumber(u"frmSearchHeight"_s, std::lround(OuterHeight()));
     WriteNumber(u"frmSearchSplitter"_s, HandleTop());
@@ -220,7 +220,7 @@ void frmSearch::imgSplitter_MouseDown()
         return;
     picSplitter->setGeometry(imgSplitter->x(), imgSplitter->y(),
                              std::max(1, pixels(twips(imgSplitter->width()) - 20)),
-                             std::max(1, pixels(double(qint32(std::lround(twips(imgSplitter->height()))) / 2))));
+                             std::max(1, pixels(double(Twips::wholeFromPixels(imgSplitter->height()) / 2))));
     picSplitter->show();
     picSplitter->raise();
     blnMoving = true;
