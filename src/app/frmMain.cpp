@@ -106,7 +106,7 @@ frmMain::frmMain(QWidget *parent)
       ui(new Ui::frmMain),
       picTime(nullptr),
       timTimer(new QTimer(this)),
-      query(*this)
+      query(*this, &engines)
 {
     ui->setupUi(this);
     // A narrow window clips the key bar instead of refusing to shrink.
@@ -188,6 +188,8 @@ void frmMain::connectHandlers()
     connectToggle(ui->mnuViewSearchJWin, this, [this] { mnuViewSearchJWin_Click(); });
     connectToggle(ui->mnuViewSearchWWin, this, [this] { mnuViewSearchWWin_Click(); });
     connectToggle(ui->mnuViewFore, this, [this] { mnuViewFore_Click(); });
+    connect(ui->mnuSearchEdit, &QAction::triggered, this, &frmMain::mnuSearchEdit_Click);
+    connect(ui->mnuSearchCheck, &QAction::triggered, this, &frmMain::mnuSearchCheck_Click);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
     connect(ui->mnuWindowTileHorizontal, &QAction::triggered, this, &frmMain::mnuWindowTileHorizontal_Click);
@@ -253,8 +255,10 @@ void frmMain::MDIForm_Load()
 
     LoadOptions(settings);
     settings.strKeyWordHistory = LoadKeyWordHistory();
+    engines.read(EngineDefinitions::defaultFileName());
 
     searchWindow();
+    applyEngineDefinitions();
 
     placeClock();
     picTime->show();
@@ -332,6 +336,8 @@ void frmMain::MDIForm_Resize()
 void frmMain::MDIForm_Unload()
 {
     m_unloaded = true;
+    if (m_engineCheck)
+        m_engineCheck->cancel();
     Guarded(moduleName, u"MDIForm_Unload"_s, [this] {
         if (m_searchWindow) {
             m_searchWindow->Form_Unload();
@@ -496,8 +502,7 @@ void frmMain::setTopmost(bool topmost)
         handle->setFlags(flags);
 }
 
-template<typename Body>
-void frmMain::withoutTopmost(Body &&body)
+void frmMain::withoutTopmost(const std::function<void()> &body)
 {
     const bool fore = ui->mnuViewFore->isChecked();
     if (fore)

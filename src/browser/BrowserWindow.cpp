@@ -1,9 +1,9 @@
 #include "BrowserWindow.h"
 
+#include "app/Modules.h"
 #include "app/QuorbisError.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QMdiSubWindow>
 #include <QOpenGLContext>
 
@@ -36,16 +36,10 @@ void prepareSharedContexts()
 BrowserWindowFactory loadFactory()
 {
     prepareSharedContexts();
-    const QStringList candidates{QCoreApplication::applicationDirPath() + u"/libquorbis_browser.so"_s,
-                                 QStringLiteral(QUORBIS_LIB_DIR) + u"/libquorbis_browser.so"_s};
-    QString problem;
-    for (const QString &path : candidates) {
-        QLibrary library(path);
-        if (auto factory = reinterpret_cast<BrowserWindowFactory>(library.resolve("quorbis_createBrowserWindow")))
-            return factory;
-        problem = library.errorString();
-    }
-    throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + problem + u')'};
+    const ModuleFunction found = ResolveModuleFunction(u"libquorbis_browser.so"_s, "quorbis_createBrowserWindow");
+    if (!found.function)
+        throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + found.problem + u')'};
+    return reinterpret_cast<BrowserWindowFactory>(found.function);
 }
 } // namespace
 

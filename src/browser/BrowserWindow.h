@@ -26,6 +26,8 @@ public:
     // Turns on the busy poll.
     virtual void EnableTimer() = 0;
     virtual void Navigate(const QString &url) = 0;
+    // Shows a notice of the main window in the status bar (empty: none).
+    virtual void ShowNotice(const QString &text) = 0;
 
     QMdiSubWindow *subWindow() const;
 };

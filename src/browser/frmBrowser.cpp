@@ -503,6 +503,11 @@ void frmBrowser::brwWebBrowser_NavigateComplete2(const QString &URL)
     m_blnListUpdating = false;
 }
 
+void frmBrowser::ShowNotice(const QString &text)
+{
+    panels[1]->setText(text);
+}
+
 void frmBrowser::brwWebBrowser_NewWindow2(const QString &url)
 {
     Navigate(url.isEmpty() ? ui->txtUrl->text() : url);

@@ -41,6 +41,7 @@ public:
     void Unload() override;
     void EnableTimer() override;
     void Navigate(const QString &url) override;
+    void ShowNotice(const QString &text) override;
 
 public slots:
     void Form_Load();

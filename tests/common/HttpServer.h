@@ -19,6 +19,8 @@ public:
         QByteArray contentType = "text/html; charset=utf-8";
         QByteArray status = "200 OK";
         QByteArray headers; // further header lines, each ending in CRLF
+        bool hangUp = false; // close the connection without an answer
+        bool silent = false; // never answer
     };
 
     // A page that sends the browser on to `location`.
@@ -96,6 +98,10 @@ private:
                 page.body = "<html><head><title>" + path + "</title></head><body>" + path + "</body></html>";
             }
         }
+        if (page.silent)
+            return;
+        if (page.hangUp)
+            return socket->disconnectFromHost();
         socket->write("HTTP/1.1 " + page.status + "\r\nContent-Type: " + page.contentType
                       + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n" + page.headers
                       + "Connection: close\r\n\r\n" + page.body);
