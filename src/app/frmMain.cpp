@@ -203,6 +203,7 @@ void frmMain::connectHandlers()
     connect(ui->mnuTrayContents, &QAction::triggered, this, &frmMain::mnuTrayContents_Click);
     connect(ui->mnuTrayAbout, &QAction::triggered, this, &frmMain::mnuTrayAbout_Click);
     connect(ui->mnuTrayExit, &QAction::triggered, this, &frmMain::mnuTrayExit_Click);
+    connect(ui->cboKeyWord->lineEdit(), &QLineEdit::textEdited, this, &frmMain::endReplacedNotice);
     connect(ui->cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
     connect(ui->cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
     connect(ui->cmdIe, &QPushButton::clicked, this, &frmMain::cmdIe_Click);
@@ -424,11 +425,13 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             placeClock();
         break;
     case QEvent::FocusIn:
-        if (auto *control = qobject_cast<QWidget *>(watched); control && control != ui->cboKeyWord->lineEdit())
+        // A notice of replaced characters stays until the keyword changes (see noticeReplacedCharacters).
+        if (auto *control = qobject_cast<QWidget *>(watched);
+            control && control != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
             panels[0]->setText(control->toolTip());
         break;
     case QEvent::FocusOut:
-        if (watched != ui->cboKeyWord->lineEdit())
+        if (watched != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
             panels[0]->clear();
         break;
     default:

@@ -159,6 +159,8 @@ private:
     void captionResultWindow(EngineGroup group, int index);
     // Tells the status bars which characters of the keyword the engines' charsets lost.
     void noticeReplacedCharacters(const QString &keyword);
+    // The keyword changed: the notice gives way to the keyword box's hint.
+    void endReplacedNotice();
     void checkFinished();
 
     frmSearch *m_searchWindow = nullptr;

@@ -505,7 +505,9 @@ void frmBrowser::brwWebBrowser_NavigateComplete2(const QString &URL)
 
 void frmBrowser::ShowNotice(const QString &text)
 {
-    panels[1]->setText(text);
+    // Panel 1 carries no text of its own (the progress bar covers it while a
+    // page loads); panel 2's status text changes with every hovered link.
+    panels[0]->setText(text);
 }
 
 void frmBrowser::brwWebBrowser_NewWindow2(const QString &url)

@@ -5,6 +5,8 @@
 #include "enginelist/frmSearch.h"
 #include "ui_frmCheck.h"
 
+#include <QHeaderView>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -29,10 +31,12 @@ frmCheck::frmCheck(frmMain *owner, EngineCheck *check)
         }
     }
     ui->lvwResult->setCurrentItem(ui->lvwResult->topLevelItem(0));
-    ui->lvwResult->header()->resizeSection(ColumnEngine, 170);
-    ui->lvwResult->header()->resizeSection(ColumnResult, 110);
-    ui->lvwResult->header()->resizeSection(ColumnHome, 160);
-    ui->lvwResult->header()->resizeSection(ColumnQuery, 160);
+    const QFontMetrics metrics(font());
+    QHeaderView *header = ui->lvwResult->header();
+    header->resizeSection(ColumnEngine, metrics.horizontalAdvance(u"海外 13: NTT DIRECTORY"_s));
+    header->resizeSection(ColumnResult, metrics.horizontalAdvance(u"名前解決できない"_s) + 2 * metrics.height());
+    header->resizeSection(ColumnHome, metrics.horizontalAdvance(u"移転 (301) → http://www.example"_s));
+    header->resizeSection(ColumnQuery, metrics.horizontalAdvance(u"移転 (301) → http://www.example"_s));
     connect(m_check, &EngineCheck::started, this, &frmCheck::showProgress);
     connect(m_check, &EngineCheck::engineChecked, this, &frmCheck::engineChecked);
     connect(m_check, &EngineCheck::finished, this, &frmCheck::checkFinished);
@@ -85,7 +89,7 @@ void frmCheck::showHealth(QTreeWidgetItem *item, const std::optional<EngineHealt
     item->setText(ColumnResult, health ? HealthClassText(health->overall()) : QString());
     item->setText(ColumnHome, health ? OutcomeText(health->home) : QString());
     item->setText(ColumnQuery, health ? OutcomeText(health->query) : QString());
-    item->setText(ColumnDate, health ? health->checked.toString(u"yyyy/MM/dd HH:mm:ss"_s) : QString());
+    item->setText(ColumnDate, health ? health->checked.toString(u"yyyy/MM/dd HH:mm"_s) : QString());
     for (const int column : {ColumnHome, ColumnQuery})
         item->setToolTip(column, item->text(column));
 }

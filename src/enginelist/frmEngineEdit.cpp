@@ -195,6 +195,11 @@ void frmEngineEdit::showPreview()
     const int index = indexAt(m_position);
     const EngineSlot slot = MakeEngineSlot(group, index, fieldEntries());
     ui->lblProblems->setText(slot.problems.join(u'\n'));
+    // The charset matters only where a query takes {searchTerms}.
+    bool searchTerms = false;
+    for (const QLineEdit *field : {ui->txtQueryNone, ui->txtQueryAnd, ui->txtQueryOr})
+        searchTerms = searchTerms || (!field->isHidden() && field->text().contains(u"{searchTerms}"_s));
+    ui->cboCharset->setEnabled(searchTerms);
     const QString sample = ui->txtSample->text();
     const KeyWordForms forms{KeyWord_Encode(sample, u"s"_s), KeyWord_Encode(sample, u"j"_s),
                              KeyWord_Encode(sample, u"e"_s)};

@@ -74,8 +74,11 @@ frmSearch::frmSearch(frmMain *owner)
     mnuListCheckSelected->setObjectName(u"mnuListCheckSelected"_s);
     mnuListCheckAll = mnuList->addAction(u"すべて点検(&K)"_s, this, &frmSearch::mnuListCheckAll_Click);
     mnuListCheckAll->setObjectName(u"mnuListCheckAll"_s);
+    // A health mark must not make a row taller than its text.
+    const int mark = QFontMetrics(font()).ascent() - 1;
     for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
         QListWidget *lst = list(group);
+        lst->setIconSize(QSize(mark, mark));
         lst->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lst, &QListWidget::customContextMenuRequested, this,
                 [this, group](const QPoint &position) { showListMenu(group, position); });

@@ -140,9 +140,7 @@ void frmMain::noticeReplacedCharacters(const QString &keyword)
             window->ShowNotice(QString());
     }
     if (engineCount == 0) {
-        // The focus is back in the keyword box: its hint replaces the last notice.
-        if (panels[0]->text() == std::exchange(m_replacedNotice, {}))
-            panels[0]->setText(ui->cboKeyWord->toolTip());
+        endReplacedNotice();
         return;
     }
     const QString characters = u"「"_s + outside.join(u"」「"_s) + u"」"_s;
@@ -150,7 +148,14 @@ void frmMain::noticeReplacedCharacters(const QString &keyword)
         + QString::number(engineCount) + u" 件)"_s;
     panels[0]->setText(m_replacedNotice);
     for (const QPointer<BrowserWindow> &window : std::as_const(m_toldReplaced))
-        window->ShowNotice(u"送信できない文字 "_s + characters + u" を「?」などに置き換えました"_s);
+        window->ShowNotice(u"置き換えた文字: "_s + characters);
+}
+
+void frmMain::endReplacedNotice()
+{
+    // The focus is in the keyword box: its hint replaces the notice.
+    if (!std::exchange(m_replacedNotice, {}).isEmpty())
+        panels[0]->setText(ui->cboKeyWord->toolTip());
 }
 
 void frmMain::captionResultWindow(EngineGroup group, int index)

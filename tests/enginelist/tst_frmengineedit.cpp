@@ -79,6 +79,7 @@ private slots:
             QVERIFY(dialog->ui->txtQueryNone->placeholderText().startsWith(
                 u"http://www.goo.ne.jp/default.asp?MT={E}&WTS=ntt"_s));
             QVERIFY(!dialog->ui->cmdApply->isEnabled());
+            QVERIFY(!dialog->ui->cboCharset->isEnabled()); // no {searchTerms}, no charset to choose
             UserInput::key(dialog, Qt::Key_1, Qt::AltModifier); // the label's access key
             QVERIFY(dialog->ui->txtQueryNone->hasFocus());
             UserInput::type(dialog, u"https://search.example.test/web?q={S}"_s);
@@ -214,6 +215,7 @@ private slots:
                 QCOMPARE(dialog->ui->txtListCaption->text(), caption);
                 QCOMPARE(dialog->ui->txtWindowCaption->text(), caption);
                 QCOMPARE(dialog->ui->cboCharset->currentText(), charset);
+                QVERIFY(dialog->ui->cboCharset->isEnabled());
                 QVERIFY(dialog->ui->txtQueryNone->text().contains(u"{searchTerms}"_s));
                 QVERIFY(dialog->ui->lblProblems->text().isEmpty());
             }

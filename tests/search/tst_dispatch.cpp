@@ -308,12 +308,15 @@ private slots:
         // The search went out as ever: "?" in the Japanese forms.
         QVERIFY(japan(w, 0)->navigations.first().contains(w->query.strKeyWordEUC));
 
+        // Result windows take the focus as they open; the notice stays through that.
+        UserInput::key(w, Qt::Key_Tab);
         const QString shown = w->findChild<QLabel *>(u"sbPanel1"_s)->text();
         if (mainNotice.isEmpty())
-            QVERIFY2(!shown.contains(u"置き換え"_s), qPrintable(shown));
+            QCOMPARE(shown, w->ui->cboCondition->toolTip());
         else
             QCOMPARE(shown, mainNotice);
-        const QString windowNotice = mainNotice.section(u" (ｻｰﾁｴﾝｼﾞﾝ"_s, 0, 0);
+        // The result windows' status bars are narrow: only the characters.
+        const QString windowNotice = u"置き換えた文字: "_s + mainNotice.section(u' ', 1, 1);
         for (const auto &[name, window] : {std::pair{u"J0"_s, japan(w, 0)}, {u"J2"_s, japan(w, 2)}, {u"W1"_s, world(w, 1)}})
             QCOMPARE(window->notices, toldWindows.contains(name) ? QStringList{windowNotice} : QStringList());
     }
@@ -329,7 +332,10 @@ private slots:
         // The user deselects engine 1 and searches for what every charset holds.
         w->mnuSearchEngineJ_Click(1);
         UserInput::key(w, Qt::Key_Escape);
-        UserInput::type(w, u"abc"_s);
+        UserInput::type(w, u"a"_s);
+        // Typing ends the notice; the keyword box's hint is back.
+        QCOMPARE(w->findChild<QLabel *>(u"sbPanel1"_s)->text(), w->ui->cboKeyWord->toolTip());
+        UserInput::type(w, u"bc"_s);
         UserInput::key(w, Qt::Key_Return);
         QCOMPARE(japan(w, 0)->notices, QStringList({japan(w, 0)->notices.first(), QString()}));
         QVERIFY(!japan(w, 1)->blnLoadFrm);
