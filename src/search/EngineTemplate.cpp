@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,41 +132,44 @@ QString UrlTemplate::text() const
     return before + after;
 }
 
+std::optional<QList<Placeholder>> FindPlaceholders(QStringView text)
+{
+    QList<Placeholder> found;
+    for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', found.last().end)) {
+        const qsizetype close = text.indexOf(u'}', open);
+        if (close < 0)
+            return std::nullopt;
+        found.append({open, close + 1, text.mid(open + 1, close - open - 1)});
+    }
+    return found;
+}
+
 TemplateCheck SplitTemplate(QStringView text)
 {
     TemplateCheck check;
-    int found = 0;
-    UrlTemplate url;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(u'{', from);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(u'}', open);
-        if (close < 0) {
-            check.problem = u"「{」に対応する「}」がありません"_s;
-            return check;
-        }
-        const QStringView name = text.mid(open + 1, close - open - 1);
-        const auto known = std::find_if(formNames.begin(), formNames.end(),
-                                        [name](const FormName &f) { return f.name == name; });
-        if (known == formNames.end()) {
-            check.problem = u"不明な置き換え {"_s + name + u"} があります"_s;
-            return check;
-        }
-        if (++found == 1) {
-            url.before = text.left(open).toString();
-            url.form = known->form;
-            url.after = text.mid(close + 1).toString();
-        }
-        from = close + 1;
+    const std::optional<QList<Placeholder>> placeholders = FindPlaceholders(text);
+    if (!placeholders) {
+        check.problem = u"「{」に対応する「}」がありません"_s;
+        return check;
     }
-    if (found == 0)
+    for (const Placeholder &placeholder : *placeholders) {
+        const auto known = std::find_if(formNames.begin(), formNames.end(),
+                                        [&](const FormName &f) { return f.name == placeholder.name; });
+        if (known == formNames.end()) {
+            check.problem = u"不明な置き換え {"_s + placeholder.name + u"} があります"_s;
+            return check;
+        }
+    }
+    if (placeholders->isEmpty()) {
         check.problem = u"ｷｰﾜｰﾄﾞの位置 ({S} など) がありません"_s;
-    else if (found > 1)
-        check.problem = u"ｷｰﾜｰﾄﾞの位置が %1 つあります (1 つだけにしてください)"_s.arg(found);
-    else
-        check.url = url;
+    } else if (placeholders->size() > 1) {
+        check.problem = u"ｷｰﾜｰﾄﾞの位置が %1 つあります (1 つだけにしてください)"_s.arg(placeholders->size());
+    } else {
+        const Placeholder &only = placeholders->first();
+        const auto known = std::find_if(formNames.begin(), formNames.end(),
+                                        [&](const FormName &f) { return f.name == only.name; });
+        check.url = UrlTemplate{text.left(only.start).toString(), known->form, text.mid(only.end).toString()};
+    }
     return check;
 }
 

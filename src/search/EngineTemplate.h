@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +34,16 @@ struct UrlTemplate
     // The template as written, "{E}" and so on included.
     QString text() const;
 };
+
+// A "{name}" in a text: where it starts, where it ends (after the "}"), and the name.
+struct Placeholder
+{
+    qsizetype start;
+    qsizetype end;
+    QStringView name;
+};
+// The placeholders of `text`, in order; nothing when a "{" is not closed.
+std::optional<QList<Placeholder>> FindPlaceholders(QStringView text);
 
 // A template, or why it is none (Japanese, for the user).
 struct TemplateCheck

@@ -46,21 +46,17 @@ std::optional<QString> requiredValue(QStringView name, const UrlElement &url, Ch
 // its default. The problem, or an empty text.
 QString fillParameters(QString &text, const UrlElement &url, Charset charset)
 {
+    const std::optional<QList<Placeholder>> placeholders = FindPlaceholders(text);
+    if (!placeholders)
+        return u"Url の template の「{」が閉じていません"_s;
     QString out;
     qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(u'{', from);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(u'}', open);
-        if (close < 0)
-            return u"Url の template の「{」が閉じていません"_s;
-        out += QStringView(text).mid(from, open - from);
-        const QStringView name = QStringView(text).mid(open + 1, close - open - 1);
-        from = close + 1;
-        if (name == u"searchTerms") {
+    for (const Placeholder &placeholder : *placeholders) {
+        out += QStringView(text).mid(from, placeholder.start - from);
+        from = placeholder.end;
+        if (placeholder.name == u"searchTerms") {
             out += u"{searchTerms}"_s;
-        } else if (name.endsWith(u'?')) {
+        } else if (placeholder.name.endsWith(u'?')) {
             // "name={x?}" as a whole parameter: drop the parameter with its separator.
             const qsizetype start = std::max(out.lastIndexOf(u'&'), out.lastIndexOf(u'?'));
             const bool wholeParameter = start >= 0 && out.indexOf(u'=', start) == out.size() - 1
@@ -69,10 +65,10 @@ QString fillParameters(QString &text, const UrlElement &url, Charset charset)
                 out.truncate(out.at(start) == u'?' ? start + 1 : start);
             if (wholeParameter && out.endsWith(u'?') && from < text.size() && text.at(from) == u'&')
                 ++from;
-        } else if (const std::optional<QString> value = requiredValue(name, url, charset)) {
+        } else if (const std::optional<QString> value = requiredValue(placeholder.name, url, charset)) {
             out += *value;
         } else {
-            return u"対応していないﾊﾟﾗﾒｰﾀ {"_s + name + u"} があります"_s;
+            return u"対応していないﾊﾟﾗﾒｰﾀ {"_s + placeholder.name + u"} があります"_s;
         }
     }
     out += QStringView(text).mid(from);

@@ -1,25 +1,13 @@
 #include "../common/HttpServer.h"
+#include "../common/TypedKeyBar.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
 #include "XDoTool.h"
-#include "search/SearchQuery.h"
 
 #include <QApplication>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-class TypedKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return 0; }
-};
-
-} // namespace
 
 // The real program with an engines.ini: repointed engines receive the search
 // at their new addresses, the others at the built-in ones.

@@ -1,9 +1,9 @@
 #include "../common/HttpServer.h"
+#include "../common/TypedKeyBar.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
 #include "XDoTool.h"
-#include "search/SearchQuery.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,14 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class TypedKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return 0; }
-};
 
 // The colour of engine window k in the screenshot.
 QColor engineColor(int k)

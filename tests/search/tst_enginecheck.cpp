@@ -1,6 +1,7 @@
 #include "../common/HttpServer.h"
 #include "../common/MainWindowFixture.h"
 #include "../common/ModalDriver.h"
+#include "../common/TypedKeyBar.h"
 #include "../common/UserInput.h"
 #include "enginelist/frmCheck.h"
 #include "enginelist/frmEngineEdit.h"
@@ -21,13 +22,6 @@ QByteArray hostOf(const QByteArray &target)
 {
     return QUrl(QString::fromLatin1(target)).host().toLatin1();
 }
-
-class TestKeyword : public KeyBarSource
-{
-public:
-    QString keyWordText() const override { return u"検索"_s; }
-    int conditionIndex() const override { return ConditionNone; }
-};
 
 struct Expected
 {
@@ -121,7 +115,7 @@ private slots:
         QSet<QByteArray> asked;
         for (const QByteArray &target : std::as_const(m_proxy.requests))
             asked.insert(QUrl(QString::fromLatin1(target)).toEncoded());
-        TestKeyword keyword;
+        TypedKeyBar keyword(u"検索"_s);
         SearchQuery query(keyword, &w->engines);
         query.KeyWord_Set();
         QSet<QByteArray> wanted;

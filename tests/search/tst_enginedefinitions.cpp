@@ -1,4 +1,4 @@
-#include "search/SearchQuery.h"
+#include "../common/TypedKeyBar.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,15 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class FakeKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    int condition = 0;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return condition; }
-};
 
 const QString fixture = QStringLiteral(QUORBIS_TEST_DATA "/engines/mixed.ini");
 
@@ -36,7 +27,7 @@ void writeAll(const QString &path, const QByteArray &bytes)
 std::array<std::array<QString, JapanEngineCount>, 2> urlTable(const EngineDefinitions &definitions,
                                                               const QString &keyword, int condition)
 {
-    FakeKeyBar keyBar;
+    TypedKeyBar keyBar;
     keyBar.text = keyword;
     keyBar.condition = condition;
     SearchQuery query(keyBar, &definitions);
@@ -103,7 +94,7 @@ private slots:
         QCOMPARE(example.windowCaption, u"Example 検索"_s);
         QCOMPARE(example.home, u"https://search.example.test/"_s);
         const auto homes = [](const EngineDefinitions &definitions) {
-            FakeKeyBar keyBar;
+            TypedKeyBar keyBar;
             SearchQuery query(keyBar, &definitions);
             query.HomePage_Set();
             return query.strSearchURL;
@@ -247,4 +238,5 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(tst_EngineDefinitions)
+#include "../common/TypedKeyBar.h"
 #include "tst_enginedefinitions.moc"

@@ -1,21 +1,8 @@
-#include "search/SearchQuery.h"
+#include "../common/TypedKeyBar.h"
 
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-class FakeKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    int condition = 0;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return condition; }
-};
-
-} // namespace
 
 class tst_EngineTemplate : public QObject
 {
@@ -72,7 +59,7 @@ private slots:
             QVERIFY2(definitions.slot(group, 3).problems.isEmpty(),
                      qPrintable(definitions.slot(group, 3).problems.join(u'\n')));
 
-            FakeKeyBar keyBar;
+            TypedKeyBar keyBar;
             keyBar.text = keyword;
             SearchQuery query(keyBar, &definitions);
             query.KeyWord_Set();
@@ -179,4 +166,5 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(tst_EngineTemplate)
+#include "../common/TypedKeyBar.h"
 #include "tst_enginetemplate.moc"

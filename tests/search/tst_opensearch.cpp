@@ -1,5 +1,5 @@
+#include "../common/TypedKeyBar.h"
 #include "search/OpenSearch.h"
-#include "search/SearchQuery.h"
 
 #include <QFile>
 #include <QTest>
@@ -7,14 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class FakeKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return 0; }
-};
 
 QByteArray description(const QString &name)
 {
@@ -76,7 +68,7 @@ private slots:
         QCOMPARE(slot.listCaption, shortName);
         QCOMPARE(slot.windowCaption, shortName);
         QCOMPARE(slot.home, home);
-        FakeKeyBar keyBar;
+        TypedKeyBar keyBar;
         keyBar.text = u"日本 a"_s;
         EngineDefinitions definitions;
         QByteArray ini = "[Japan5]\n";
