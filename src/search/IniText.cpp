@@ -14,9 +14,10 @@ IniText IniText::parse(const QByteArray &utf8)
         return ini;
     QString group;
     const QStringList lines = text.split(u'\n');
-    for (QString raw : lines) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
+    if (lines.first().endsWith(u'\r'))
+        ini.m_lineEnd = u"\r"_s;
+    // A line keeps its "\r" (CR LF files stay so); trimming drops it for reading.
+    for (const QString &raw : lines) {
         Line line;
         line.text = raw;
         const QString trimmed = raw.trimmed();
@@ -99,7 +100,7 @@ void IniText::setValue(const QString &group, const QString &key, const QString &
     entry.group = group;
     entry.key = key;
     entry.value = value;
-    entry.text = key + u'=' + value;
+    entry.text = key + u'=' + value + m_lineEnd;
     qsizetype lastOfGroup = -1;
     for (qsizetype i = m_lines.size() - 1; i >= 0; --i) {
         const Line &line = m_lines.at(i);
@@ -113,8 +114,8 @@ void IniText::setValue(const QString &group, const QString &key, const QString &
     }
     if (lastOfGroup < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().text.trimmed().isEmpty())
-            m_lines.append(Line{QString(), Kind::Other, m_lines.last().group, {}, {}});
-        m_lines.append(Line{u'[' + group + u']', Kind::Header, group, {}, {}});
+            m_lines.append(Line{m_lineEnd, Kind::Other, m_lines.last().group, {}, {}});
+        m_lines.append(Line{u'[' + group + u']' + m_lineEnd, Kind::Header, group, {}, {}});
         lastOfGroup = m_lines.size() - 1;
     }
     m_lines.insert(lastOfGroup + 1, entry);

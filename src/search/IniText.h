@@ -44,4 +44,5 @@ private:
         QString value;
     };
     QList<Line> m_lines;
+    QString m_lineEnd; // "\r" in a file written with CR LF, so that added lines match
 };

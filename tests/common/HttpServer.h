@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QMap>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -51,6 +52,15 @@ public:
             if (pathOf(target) == path)
                 ++n;
         return n;
+    }
+
+    // Every request target received, a line each (for failure messages).
+    QString requestList() const
+    {
+        QStringList lines;
+        for (const QByteArray &target : requests)
+            lines.append(QString::fromLatin1(target));
+        return lines.join(u'\n');
     }
 
     static QByteArray pathOf(QByteArray target)

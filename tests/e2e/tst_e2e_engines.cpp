@@ -3,7 +3,6 @@
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
-#include "XDoTool.h"
 
 #include <QApplication>
 
@@ -19,8 +18,7 @@ private slots:
     void repointedEnginesReceiveTheSearch()
     {
         const QString keyword = u"日本語 abc"_s;
-        TypedKeyBar keyBar;
-        keyBar.text = keyword;
+        TypedKeyBar keyBar(keyword);
         SearchQuery builtIn(keyBar);
         builtIn.KeyWord_Set();
 
@@ -55,21 +53,11 @@ private slots:
                       "[World1]\nListCaption=Imported\nQuery=http://imported.example.test/find?q={searchTerms}\n"
                       "Charset=EUC-JP\n");
         engines.close();
-        quorbis.start();
-        QVERIFY(quorbis.process.waitForStarted());
-        QStringList main;
-        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
-
-        XDoTool::run({u"windowfocus"_s, u"--sync"_s, main.first()});
-        XDoTool::run({u"key"_s, u"Return"_s});
-
+        QVERIFY(!quorbis.startAndPressEnter().isEmpty());
         if (!QTest::qWaitFor([&] { return received.size() == wanted.size(); }, 60000)) {
-            QStringList seen;
-            for (const QByteArray &target : std::as_const(proxy.requests))
-                seen.append(QString::fromLatin1(target));
             QFAIL(qPrintable(u"%1 of %2 engine requests arrived; the proxy saw:\n"_s.arg(received.size())
                                  .arg(wanted.size())
-                             + seen.join(u'\n')));
+                             + proxy.requestList()));
         }
         QList<QByteArray> sortedReceived = received;
         QList<QByteArray> sortedWanted = wanted;

@@ -207,6 +207,21 @@ private slots:
         QCOMPARE(again.entries(EngineGroup::Japan, 4), definitions.entries(EngineGroup::Japan, 4));
     }
 
+    // A file written on Windows keeps its CR LF, added lines included.
+    void crLfFileStaysCrLf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"engines.ini"_s);
+        writeAll(path, "[Japan0]\r\nListCaption=A\r\n");
+        EngineDefinitions definitions;
+        definitions.read(path);
+        QCOMPARE(definitions.slot(EngineGroup::Japan, 0).listCaption, u"A"_s);
+        definitions.writeSlot(EngineGroup::Japan, 0, {{u"ListCaption"_s, u"B"_s}, {u"Home"_s, u"http://b.example.test/"_s}});
+        definitions.writeSlot(EngineGroup::World, 1, {{u"ListCaption"_s, u"C"_s}});
+        QCOMPARE(readAll(path), QByteArray("[Japan0]\r\nListCaption=B\r\nHome=http://b.example.test/\r\n\r\n"
+                                           "[World1]\r\nListCaption=C\r\n"));
+    }
+
     void healthIsKeptInTheFile()
     {
         QTemporaryDir dir;
