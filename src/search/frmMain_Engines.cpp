@@ -33,15 +33,8 @@ void frmMain::applyEngineDefinitions()
 
 void frmMain::mnuSearchEdit_Click()
 {
-    // Opens on the engine list's current row, Japanese list first.
-    frmSearch *search = searchWindow();
-    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
-        if (search->list(group)->hasFocus()) {
-            ShowEngineEditor(group, std::max(0, search->list(group)->currentRow()));
-            return;
-        }
-    }
-    ShowEngineEditor(EngineGroup::Japan, std::max(0, search->lstSearchJ->currentRow()));
+    // Opens on the Japanese list's current row; the list's own menu opens on any row.
+    ShowEngineEditor(EngineGroup::Japan, std::max(0, searchWindow()->lstSearchJ->currentRow()));
 }
 
 void frmMain::ShowEngineEditor(EngineGroup group, int index)
