@@ -1,4 +1,5 @@
-// KeyWord_Set and the query builders for a 20-character Japanese keyword.
+// KeyWord_Set and the query builders for a 21-character Japanese keyword:
+// the built-in templates, and every slot repointed by a user's template.
 #include "search/SearchQuery.h"
 
 #include <QElapsedTimer>
@@ -13,12 +14,30 @@ public:
     QString keyWordText() const override { return QStringLiteral("日本の検索エンジンでｶﾀｶﾅと漢字を探す語"); }
     int conditionIndex() const override { return 1; }
 };
-} // namespace
 
-int main()
+// engines.ini overriding all 32 slots, each placeholder in turn.
+QByteArray everySlotRepointed()
 {
-    Keyword keyword;
-    SearchQuery query(keyword);
+    const char *forms[] = {"{S}", "{S+}", "{J}", "{J+}", "{E}", "{E+}", "{T}", "{searchTerms}"};
+    const char *charsets[] = {"UTF-8", "Shift_JIS", "EUC-JP", "ISO-2022-JP"};
+    QByteArray ini;
+    int n = 0;
+    for (int i = 0; i < JapanEngineCount + WorldEngineCount; ++i, ++n) {
+        const bool japan = i < JapanEngineCount;
+        ini += QByteArray(japan ? "[Japan" : "[World") + QByteArray::number(japan ? i : i - JapanEngineCount) + "]\n";
+        const QByteArray url = "https://engine" + QByteArray::number(i) + ".example.test/search?q=" + forms[n % 8]
+            + "&lang=ja&n=100\n";
+        if (japan)
+            ini += "QueryNone=" + url + "QueryAnd=" + url + "QueryOr=" + url;
+        else
+            ini += "Query=" + url;
+        ini += "Charset=" + QByteArray(charsets[n % 4]) + "\n";
+    }
+    return ini;
+}
+
+double microseconds(SearchQuery &query)
+{
     constexpr int iterations = 20000;
     double best = 1e300;
     for (int round = 0; round < 7; ++round) {
@@ -28,6 +47,19 @@ int main()
             query.KeyWord_Set();
         best = std::min(best, double(clock.nsecsElapsed()) / iterations / 1000.0);
     }
-    std::printf("keyword_set characters=%lld best_us=%.2f\n", qlonglong(keyword.keyWordText().size()), best);
-    return query.strSearchURL[0][0].isEmpty();
+    return best;
+}
+} // namespace
+
+int main()
+{
+    Keyword keyword;
+    SearchQuery builtIn(keyword);
+    EngineDefinitions definitions;
+    definitions.parse(everySlotRepointed());
+    SearchQuery repointed(keyword, &definitions);
+    const qlonglong characters = keyword.keyWordText().size();
+    std::printf("keyword_set characters=%lld best_us=%.2f\n", characters, microseconds(builtIn));
+    std::printf("keyword_set_user_templates characters=%lld best_us=%.2f\n", characters, microseconds(repointed));
+    return builtIn.strSearchURL[0][0].isEmpty() || !repointed.strSearchURL[1][13].startsWith(QStringLiteral("https://"));
 }

@@ -12,7 +12,7 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CFLAGS CXXFLAGS LDFLAGS
 rm -rf build-package
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build build-package -j "$(nproc)" --target quorbis quorbis_browser Quorbis quorbis_documents
+cmake --build build-package -j "$(nproc)" --target quorbis quorbis_browser quorbis_net Quorbis quorbis_documents
 (cd build-package && cpack -G DEB)
 lintian --fail-on error build-package/*.deb
 ls build-package/*.deb

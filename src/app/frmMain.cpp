@@ -109,7 +109,7 @@ frmMain::frmMain(QWidget *parent)
       ui(new Ui::frmMain),
       picTime(nullptr),
       timTimer(new QTimer(this)),
-      query(*this)
+      query(*this, &engines)
 {
     ui->setupUi(this);
     // A narrow window clips the key bar instead of refusing to shrink.
@@ -198,6 +198,8 @@ void frmMain::connectHandlers()
     connectToggle(ui->mnuViewSearchJWin, this, [this] { mnuViewSearchJWin_Click(); });
     connectToggle(ui->mnuViewSearchWWin, this, [this] { mnuViewSearchWWin_Click(); });
     connectToggle(ui->mnuViewFore, this, [this] { mnuViewFore_Click(); });
+    connect(ui->mnuSearchEdit, &QAction::triggered, this, &frmMain::mnuSearchEdit_Click);
+    connect(ui->mnuSearchCheck, &QAction::triggered, this, &frmMain::mnuSearchCheck_Click);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuViewFindAll, &QAction::triggered, this, &frmMain::mnuViewFindAll_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
@@ -212,6 +214,7 @@ void frmMain::connectHandlers()
     connect(ui->mnuTrayContents, &QAction::triggered, this, &frmMain::mnuTrayContents_Click);
     connect(ui->mnuTrayAbout, &QAction::triggered, this, &frmMain::mnuTrayAbout_Click);
     connect(ui->mnuTrayExit, &QAction::triggered, this, &frmMain::mnuTrayExit_Click);
+    connect(ui->cboKeyWord->lineEdit(), &QLineEdit::textEdited, this, &frmMain::endReplacedNotice);
     connect(ui->cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
     connect(ui->cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
     connect(ui->cmdIe, &QPushButton::clicked, this, &frmMain::cmdIe_Click);
@@ -264,8 +267,10 @@ void frmMain::MDIForm_Load()
 
     LoadOptions(settings);
     settings.strKeyWordHistory = LoadKeyWordHistory();
+    engines.read(EngineDefinitions::defaultFileName());
 
     searchWindow();
+    applyEngineDefinitions();
 
     placeClock();
     picTime->show();
@@ -343,6 +348,8 @@ void frmMain::MDIForm_Resize()
 void frmMain::MDIForm_Unload()
 {
     m_unloaded = true;
+    if (m_engineCheck)
+        m_engineCheck->cancel();
     Guarded(moduleName, u"MDIForm_Unload"_s, [this] {
         if (m_searchWindow) {
             m_searchWindow->Form_Unload();
@@ -431,11 +438,13 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             followAreaRounding();
         break;
     case QEvent::FocusIn:
-        if (auto *control = qobject_cast<QWidget *>(watched); control && control != ui->cboKeyWord->lineEdit())
+        // A notice of replaced characters stays until the keyword changes (see noticeReplacedCharacters).
+        if (auto *control = qobject_cast<QWidget *>(watched);
+            control && control != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
             panels[0]->setText(control->toolTip());
         break;
     case QEvent::FocusOut:
-        if (watched != ui->cboKeyWord->lineEdit())
+        if (watched != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
             panels[0]->clear();
         break;
     default:
@@ -509,8 +518,7 @@ void frmMain::setTopmost(bool topmost)
         handle->setFlags(flags);
 }
 
-template<typename Body>
-void frmMain::withoutTopmost(Body &&body)
+void frmMain::withoutTopmost(const std::function<void()> &body)
 {
     const bool fore = ui->mnuViewFore->isChecked();
     if (fore)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/EngineCheck.h"
 #include "search/SearchQuery.h"
 
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 #include <QTime>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -14,6 +16,7 @@ class QMdiSubWindow;
 class QSystemTrayIcon;
 class QTimer;
 class BrowserWindow;
+class frmCheck;
 class frmSearch;
 namespace Ui {
 class frmMain;
@@ -48,11 +51,15 @@ public:
     // Status bar panels 1–5.
     std::array<QLabel *, 5> panels{};
 
+    // The engines as engines.ini leaves them; read at load.
+    EngineDefinitions engines;
     SearchQuery query;
     std::array<QPointer<BrowserWindow>, JapanEngineCount> frmBrowserJ{};
     std::array<QPointer<BrowserWindow>, WorldEngineCount> frmBrowserW{};
     qint32 lngWindowState = 0;
     NotifyIconData nidTray;
+    // How long the health check waits for each answer.
+    int healthCheckTimeoutMs = EngineCheck::DefaultTimeoutMs;
 
     // The engine list window, created and loaded on first use.
     frmSearch *searchWindow();
@@ -74,6 +81,8 @@ public slots:
 
     void mnuSearchEngineJ_Click(int Index);
     void mnuSearchEngineW_Click(int Index);
+    void mnuSearchEdit_Click();
+    void mnuSearchCheck_Click();
     void mnuViewKeybar_Click();
     void mnuViewStatusBar_Click();
     void mnuViewSearchJWin_Click();
@@ -114,6 +123,16 @@ public:
     // owned window mapped before its owner below it.
     void keepOwnedWindowsAbove();
 
+    // Brings menus, engine list and result windows in line with `engines`.
+    void applyEngineDefinitions();
+    // The engine editor, modal, opened on one slot.
+    void ShowEngineEditor(EngineGroup group, int index);
+    // Starts a health check of `targets` in the background and shows its report.
+    void CheckEngines(const QList<EngineCheck::Target> &targets);
+    // The running or last health check and its report (none before the first).
+    EngineCheck *engineCheck() const { return m_engineCheck; }
+    frmCheck *checkReport() const { return m_checkReport; }
+
 signals:
     // The unload has run: the program may end.
     void unloaded();
@@ -131,8 +150,7 @@ private:
     void updateLockPanels();
     void setTopmost(bool topmost);
     // Runs `body` with the window out of the topmost state, restoring it after.
-    template<typename Body>
-    void withoutTopmost(Body &&body);
+    void withoutTopmost(const std::function<void()> &body);
     void rebuildWindowMenu();
     void restoreFromTray();
     void showTrayMenu();
@@ -146,8 +164,20 @@ private:
     void followAreaRounding();
     void openBrowserSlot(QPointer<BrowserWindow> &slot, bool selected, const QString &url);
     void closeBrowserSlot(QPointer<BrowserWindow> &slot);
+    // The result window's title: the slot's window caption before the page title.
+    void captionResultWindow(EngineGroup group, int index);
+    // Tells the status bars which characters of the keyword the engines' charsets lost.
+    void noticeReplacedCharacters(const QString &keyword);
+    // The keyword changed: the notice gives way to the keyword box's hint.
+    void endReplacedNotice();
+    void checkFinished();
 
     frmSearch *m_searchWindow = nullptr;
+    EngineCheck *m_engineCheck = nullptr;
+    frmCheck *m_checkReport = nullptr;
+    // Result windows whose status bars tell of replaced characters.
+    QList<QPointer<BrowserWindow>> m_toldReplaced;
+    QString m_replacedNotice;
     QSystemTrayIcon *m_trayIcon = nullptr;
     bool m_unloaded = false;
     // The last arrangement, the area it filled and where it left the child windows.

@@ -1,10 +1,10 @@
 #include "BrowserWindow.h"
 
 #include "BrowsingData.h"
+#include "app/Modules.h"
 #include "app/QuorbisError.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <QMdiSubWindow>
 #include <QOpenGLContext>
 
@@ -45,21 +45,15 @@ void prepareSharedContexts()
 BrowserModule loadModule()
 {
     prepareSharedContexts();
-    const QStringList candidates{QCoreApplication::applicationDirPath() + u"/libquorbis_browser.so"_s,
-                                 QStringLiteral(QUORBIS_LIB_DIR) + u"/libquorbis_browser.so"_s};
-    QString problem;
-    for (const QString &path : candidates) {
-        QLibrary library(path);
-        if (auto factory = reinterpret_cast<BrowserWindowFactory>(library.resolve("quorbis_createBrowserWindow"))) {
-            BrowserModule loaded;
-            loaded.create = factory;
-            loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(library.resolve("quorbis_clearBrowsingData"));
-            loaded.release = reinterpret_cast<void (*)()>(library.resolve("quorbis_releaseBrowser"));
-            return loaded;
-        }
-        problem = library.errorString();
-    }
-    throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + problem + u')'};
+    const QString fileName = u"libquorbis_browser.so"_s;
+    const ModuleFunction found = ResolveModuleFunction(fileName, "quorbis_createBrowserWindow");
+    if (!found.function)
+        throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + found.problem + u')'};
+    BrowserModule loaded;
+    loaded.create = reinterpret_cast<BrowserWindowFactory>(found.function);
+    loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(ResolveModuleFunction(fileName, "quorbis_clearBrowsingData").function);
+    loaded.release = reinterpret_cast<void (*)()>(ResolveModuleFunction(fileName, "quorbis_releaseBrowser").function);
+    return loaded;
 }
 } // namespace
 

@@ -29,6 +29,8 @@ public:
     // Highlights every occurrence of `text` on the page and says in the status
     // bar how many there are.
     virtual void HighlightAll(const QString &text) = 0;
+    // Shows a notice of the main window in the status bar (empty: none).
+    virtual void ShowNotice(const QString &text) = 0;
 
     QMdiSubWindow *subWindow() const;
 };

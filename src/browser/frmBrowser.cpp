@@ -620,6 +620,14 @@ void frmBrowser::brwWebBrowser_NavigateComplete2(const QString &URL)
     m_blnListUpdating = false;
 }
 
+void frmBrowser::ShowNotice(const QString &text)
+{
+    // Panel 1 carries no text of its own (the progress bar covers it while a
+    // page loads); panel 2's status text changes with every hovered link.
+    panels[0]->setText(text);
+    panels[0]->setStyleSheet(QString());
+}
+
 void frmBrowser::brwWebBrowser_NewWindow2(const QString &url)
 {
     Navigate(url.isEmpty() ? ui->txtUrl->text() : url);

@@ -51,6 +51,7 @@ public:
     void EnableTimer() override;
     void Navigate(const QString &url) override;
     void HighlightAll(const QString &text) override;
+    void ShowNotice(const QString &text) override;
 
     FindBar *findBar() const { return m_findBar; }
     double zoomFactor() const { return m_zoom; }

@@ -3,13 +3,16 @@
 #include "app/Twips.h"
 #include "app/frmMain.h"
 #include "app/mdlMain.h"
+#include "search/EngineDefinitions.h"
 #include "settings/SettingsRecord.h"
 #include "ui_frmMain.h"
 #include "ui_frmSearch.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include <cmath>
@@ -61,6 +64,99 @@ frmSearch::frmSearch(frmMain *owner)
     connect(lstSearchJ, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchJ_Click);
     connect(lstSearchW, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchW_Click);
     imgSplitter->installEventFilter(this);
+
+    mnuList = new QMenu(this);
+    mnuList->setObjectName(u"mnuList"_s);
+    mnuListEdit = mnuList->addAction(u"編集(&E)..."_s, this, &frmSearch::mnuListEdit_Click);
+    mnuListEdit->setObjectName(u"mnuListEdit"_s);
+    mnuList->addSeparator();
+    mnuListCheckSelected = mnuList->addAction(u"選択したｴﾝｼﾞﾝを点検(&S)"_s, this, &frmSearch::mnuListCheckSelected_Click);
+    mnuListCheckSelected->setObjectName(u"mnuListCheckSelected"_s);
+    mnuListCheckAll = mnuList->addAction(u"すべて点検(&K)"_s, this, &frmSearch::mnuListCheckAll_Click);
+    mnuListCheckAll->setObjectName(u"mnuListCheckAll"_s);
+    // A health mark must not make a row taller than its text.
+    const int mark = QFontMetrics(font()).ascent() - 1;
+    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+        QListWidget *lst = list(group);
+        lst->setIconSize(QSize(mark, mark));
+        lst->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lst, &QListWidget::customContextMenuRequested, this,
+                [this, group](const QPoint &position) { showListMenu(group, position); });
+    }
+}
+
+QIcon HealthMark(HealthClass kind)
+{
+    const QColor colour = kind == HealthClass::Ok ? QColor(0x2e, 0x9d, 0x3c)
+        : kind == HealthClass::Moved             ? QColor(0xe0, 0x9b, 0x00)
+                                                 : QColor(0xd0, 0x30, 0x30);
+    QIcon icon;
+    for (const int size : {12, 16, 24}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(colour.darker(140));
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void frmSearch::applyEngineDefinitions(const EngineDefinitions &engines)
+{
+    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+        QListWidget *lst = list(group);
+        for (int i = 0; i < lst->count(); ++i) {
+            const EngineSlot &slot = engines.slot(group, i);
+            QListWidgetItem *row = lst->item(i);
+            row->setText(slot.listCaption);
+            QFont font = row->font();
+            font.setItalic(slot.overridden());
+            row->setFont(font);
+            row->setToolTip(slot.toolTip());
+            row->setIcon(slot.health ? HealthMark(slot.health->overall()) : QIcon());
+        }
+    }
+}
+
+void frmSearch::showListMenu(EngineGroup group, const QPoint &position)
+{
+    const QListWidget *lst = list(group);
+    const QListWidgetItem *row = lst->itemAt(position);
+    m_menuGroup = group;
+    m_menuRow = row ? lst->row(row) : -1;
+    mnuListEdit->setEnabled(m_menuRow >= 0);
+    const bool idle = !m_owner->engineCheck() || !m_owner->engineCheck()->running();
+    mnuListCheckSelected->setEnabled(idle && !(lstSearchJ->selectedItems().isEmpty() && lstSearchW->selectedItems().isEmpty()));
+    mnuListCheckAll->setEnabled(idle);
+    mnuList->popup(lst->viewport()->mapToGlobal(position));
+}
+
+void frmSearch::mnuListEdit_Click()
+{
+    if (m_menuRow >= 0)
+        m_owner->ShowEngineEditor(m_menuGroup, m_menuRow);
+}
+
+void frmSearch::mnuListCheckSelected_Click()
+{
+    QList<EngineCheck::Target> targets;
+    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+        const QListWidget *lst = list(group);
+        for (int i = 0; i < lst->count(); ++i) {
+            if (lst->item(i)->isSelected())
+                targets.append({group, i});
+        }
+    }
+    m_owner->CheckEngines(targets);
+}
+
+void frmSearch::mnuListCheckAll_Click()
+{
+    m_owner->mnuSearchCheck_Click();
 }
 
 frmSearch::~frmSearch()

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "search/EngineCatalogue.h"
+#include "search/EngineHealth.h"
 
+#include <QIcon>
 #include <QWidget>
 
+class EngineDefinitions;
+class QAction;
 class QFrame;
 class QListWidget;
+class QMenu;
 class frmMain;
 namespace Ui {
 class frmSearch;
@@ -26,6 +31,11 @@ public:
     QListWidget *lstSearchW;
     QWidget *imgSplitter;
     QFrame *picSplitter;
+    // The lists' context menu: edit the engine under the pointer, check engines.
+    QMenu *mnuList;
+    QAction *mnuListEdit;
+    QAction *mnuListCheckSelected;
+    QAction *mnuListCheckAll;
 
     bool blnMoving = false;
     qint32 lngListWidth = 0;
@@ -42,6 +52,9 @@ public:
     void setSelected(EngineGroup group, int index, bool selected);
     // Sets the current row from code without touching the selection, then raises Click.
     void setCurrentRow(EngineGroup group, int row);
+
+    // Row captions, marks of overridden slots (italic), health marks and tooltips.
+    void applyEngineDefinitions(const EngineDefinitions &engines);
 
     double OuterWidth() const;
     double OuterHeight() const;
@@ -60,6 +73,9 @@ public slots:
     // `y` is the pointer's position relative to the handle, in twips.
     void imgSplitter_MouseMove(double y);
     void imgSplitter_MouseUp();
+    void mnuListEdit_Click();
+    void mnuListCheckSelected_Click();
+    void mnuListCheckAll_Click();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,11 +85,18 @@ protected:
 private:
     bool bothListsOn() const;
     void mirrorToMenu(EngineGroup group);
+    void showListMenu(EngineGroup group, const QPoint &position);
 
     frmMain *m_owner;
     bool m_unloading = false;
     int m_resizeDepth = 0;
+    // The row the context menu was opened on (index -1: none).
+    EngineGroup m_menuGroup = EngineGroup::Japan;
+    int m_menuRow = -1;
 };
+
+// The small mark of a health check result: green 正常, amber 移転, red otherwise.
+QIcon HealthMark(HealthClass kind);
 
 // Shows the engine list window laid out for the lists whose View items are
 // checked, or hides it when neither is.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineTemplate.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -41,25 +43,9 @@ const EngineHosts &engineHosts(EngineGroup group, int index);
 // Home page URL: "http://" + home host + home path.
 QString homePageUrl(EngineGroup group, int index);
 
-// The keyword forms a query takes: S, J and E are the percent-escaped
-// Shift_JIS, JIS and EUC-JP bytes; T is the key bar text.
-struct KeyWordForms
-{
-    QString sjis;
-    QString jis;
-    QString euc;
-};
-
-// The S+ / J+ form: every "%20" followed by an escaped plus sign.
-QString plusForm(const QString &form);
-
-// Query URL of Japanese engine `index` under `condition`, on `searchHost`.
-QString japanQueryUrl(int index, SearchCondition condition, const KeyWordForms &forms, QStringView searchHost);
-// Query URL of overseas engine `index` for the key bar text (escaped as UTF-8,
-// every byte but the unreserved ones).
-QString worldQueryUrl(int index, const QString &text, QStringView searchHost);
-// The overseas keyword form: UTF-8, every byte percent-escaped except A–Z a–z 0–9 - . _ ~.
-QString worldKeyWordForm(const QString &text);
+// The built-in query template of engine `index`, written after its search
+// host; overseas engines have one for every condition.
+const UrlTemplate &builtInQuery(EngineGroup group, int index, SearchCondition condition);
 
 // The two partner addresses that the Matilda query carries (configuration).
 QStringView matildaPartnerHomeUrl();

@@ -2,6 +2,8 @@
 
 #include "Quorbis.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -56,15 +58,15 @@ char fallbackFor(const char *utf8, int length)
     return '?';
 }
 
-} // namespace
-
-QByteArray ToCodePage932(const QString &text)
+// Unicode to code page 932; `replaced` tells whether a character did not fit.
+QByteArray convertToCodePage932(const QString &text, bool *replaced)
 {
     thread_local Iconv toCp932("CP932", "UTF-8");
     QByteArray utf8 = text.toUtf8();
     // Every UTF-8 sequence becomes at most as many bytes in code page 932.
     QByteArray result(utf8.size(), Qt::Uninitialized);
     if (!toCp932.valid()) {
+        *replaced = true;
         result.fill('?');
         return result;
     }
@@ -79,6 +81,7 @@ QByteArray ToCodePage932(const QString &text)
         if (errno == E2BIG)
             break; // cannot happen: the output is as long as the input
         const int length = std::min<int>(utf8Length(static_cast<unsigned char>(*in)), int(inLeft));
+        *replaced = true;
         *out++ = fallbackFor(in, length);
         --outLeft;
         in += length;
@@ -87,6 +90,34 @@ QByteArray ToCodePage932(const QString &text)
     }
     result.truncate(out - result.data());
     return result;
+}
+
+} // namespace
+
+QByteArray ToCodePage932(const QString &text)
+{
+    bool replaced = false;
+    return convertToCodePage932(text, &replaced);
+}
+
+QStringList CharactersOutsideCodePage932(const QString &text)
+{
+    QStringList found;
+    bool replaced = false;
+    convertToCodePage932(text, &replaced);
+    if (!replaced)
+        return found;
+    // A base letter with its marks, or an emoji sequence, is one character to the reader.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; start = end, end = graphemes.toNextBoundary()) {
+        const QString cluster = text.mid(start, end - start);
+        bool outside = false;
+        convertToCodePage932(cluster, &outside);
+        if (outside && !found.contains(cluster))
+            found.append(cluster);
+    }
+    return found;
 }
 
 QString KeyWord_Encode(QString text, const QString &option)

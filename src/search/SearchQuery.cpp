@@ -8,9 +8,18 @@ using mdlMain::Guarded;
 
 namespace {
 const QString moduleName = u"frmMain"_s;
-}
 
-SearchQuery::SearchQuery(const KeyBarSource &keyBar) : m_keyBar(keyBar) {}
+const EngineDefinitions &builtInDefinitions()
+{
+    static const EngineDefinitions definitions;
+    return definitions;
+}
+} // namespace
+
+SearchQuery::SearchQuery(const KeyBarSource &keyBar, const EngineDefinitions *definitions)
+    : m_keyBar(keyBar), m_definitions(definitions ? *definitions : builtInDefinitions())
+{
+}
 
 QString SearchQuery::searchHost(EngineGroup group, int index) const
 {
@@ -21,9 +30,9 @@ void SearchQuery::HomePage_Set()
 {
     Guarded(moduleName, u"HomePage_Set"_s, [this] {
         for (int i = 0; i < JapanEngineCount; ++i)
-            strSearchURL[0][i] = homePageUrl(EngineGroup::Japan, i);
+            strSearchURL[0][i] = m_definitions.slot(EngineGroup::Japan, i).home;
         for (int i = 0; i < WorldEngineCount; ++i)
-            strSearchURL[1][i] = homePageUrl(EngineGroup::World, i);
+            strSearchURL[1][i] = m_definitions.slot(EngineGroup::World, i).home;
     });
 }
 
@@ -46,8 +55,12 @@ void SearchQuery::setJapanRow(const QString &handlerName, SearchCondition condit
 {
     const bool completed = Guarded(moduleName, handlerName, [this, condition] {
         const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
-        for (int i = 0; i < JapanEngineCount; ++i)
-            strSearchURL[0][i] = japanQueryUrl(i, condition, forms, searchHost(EngineGroup::Japan, i));
+        for (int i = 0; i < JapanEngineCount; ++i) {
+            const EngineQuery &engine = m_definitions.slot(EngineGroup::Japan, i).query[condition];
+            const QString text = engine.needsText() ? m_keyBar.keyWordText() : QString();
+            const QString host = engine.relative ? searchHost(EngineGroup::Japan, i) : QString();
+            strSearchURL[0][i] = engine.build(forms, text, host);
+        }
     });
     if (completed)
         KeyWord_Set_World();
@@ -71,7 +84,12 @@ void SearchQuery::KeyWord_Set_Or()
 void SearchQuery::KeyWord_Set_World()
 {
     Guarded(moduleName, u"KeyWord_Set_World"_s, [this] {
-        for (int i = 0; i < WorldEngineCount; ++i)
-            strSearchURL[1][i] = worldQueryUrl(i, m_keyBar.keyWordText(), searchHost(EngineGroup::World, i));
+        const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
+        for (int i = 0; i < WorldEngineCount; ++i) {
+            const EngineQuery &engine = m_definitions.slot(EngineGroup::World, i).query[ConditionNone];
+            const QString text = m_keyBar.keyWordText();
+            const QString host = engine.relative ? searchHost(EngineGroup::World, i) : QString();
+            strSearchURL[1][i] = engine.build(forms, text, host);
+        }
     });
 }

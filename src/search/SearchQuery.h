@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineCatalogue.h"
+#include "EngineDefinitions.h"
 
 #include <QString>
 
@@ -21,7 +22,8 @@ public:
 class SearchQuery
 {
 public:
-    explicit SearchQuery(const KeyBarSource &keyBar);
+    // `definitions` (not owned) overrides the built-in engines; none: the built-ins.
+    explicit SearchQuery(const KeyBarSource &keyBar, const EngineDefinitions *definitions = nullptr);
     virtual ~SearchQuery() = default;
 
     // Row 0: Japanese engines 0–17; row 1: overseas engines in cells 0–13.
@@ -45,4 +47,5 @@ private:
     void setJapanRow(const QString &handlerName, SearchCondition condition);
 
     const KeyBarSource &m_keyBar;
+    const EngineDefinitions &m_definitions;
 };

@@ -65,15 +65,6 @@ protected:
     }
 };
 
-// The main window active with the focus in the keyword box, as after a click into it.
-void focusKeyWord(frmMain *w)
-{
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    UserInput::click(w->ui->cboKeyWord->lineEdit());
-    QTRY_VERIFY(w->ui->cboKeyWord->lineEdit()->hasFocus());
-}
-
 } // namespace
 
 class tst_frmMain : public QObject

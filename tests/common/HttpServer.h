@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -26,6 +27,8 @@ public:
         QByteArray contentType = "text/html; charset=utf-8";
         QByteArray status = "200 OK";
         QByteArray headers; // further header lines, each ending in CRLF
+        bool hangUp = false; // close the connection without an answer
+        bool silent = false; // never answer
     };
 
     static Page html(const QByteArray &body)
@@ -81,6 +84,15 @@ public:
         return n;
     }
 
+    // Every request target received, a line each (for failure messages).
+    QString requestList() const
+    {
+        QStringList lines;
+        for (const QByteArray &target : requests)
+            lines.append(QString::fromLatin1(target));
+        return lines.join(u'\n');
+    }
+
     static QByteArray pathOf(QByteArray target)
     {
         if (target.startsWith("http://")) {
@@ -126,6 +138,10 @@ private:
                 page.body = "<html><head><title>" + path + "</title></head><body>" + path + "</body></html>";
             }
         }
+        if (page.silent)
+            return;
+        if (page.hangUp)
+            return socket->disconnectFromHost();
         socket->write("HTTP/1.1 " + page.status + "\r\nContent-Type: " + page.contentType
                       + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n" + page.headers
                       + "Connection: close\r\n\r\n" + page.body);

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "RecordingStore.h"
+#include "UserInput.h"
 #include "app/frmMain.h"
 #include "app/mdlMain.h"
 #include "settings/SettingsRecord.h"
+#include "ui_frmMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -31,10 +37,13 @@ struct Message
     QString title;
 };
 
-// A main window over an in-memory store; messages are recorded and answered.
+// A main window over an in-memory store and a configuration folder of its own
+// (for engines.ini); messages are recorded and answered.
 class MainWindowFixture
 {
 public:
+    QTemporaryDir config;
+    QByteArray previousConfigHome = qgetenv("XDG_CONFIG_HOME");
     RecordingStore store;
     QList<Message> messages;
     int answer = mdlMain::vbYes;
@@ -42,6 +51,7 @@ public:
 
     MainWindowFixture()
     {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         mdlMain::Settings = SettingsRecord{};
         setSettingsStore(&store);
         mdlMain::setMessageHandler([this](const QString &prompt, int style, const QString &title) {
@@ -55,6 +65,24 @@ public:
         mdlMain::setMessageHandler({});
         setSettingsStore(nullptr);
         mdlMain::Settings = SettingsRecord{};
+        if (previousConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", previousConfigHome);
+    }
+
+    QString enginesFile() const { return config.path() + QStringLiteral("/Quorbis/engines.ini"); }
+    void writeEngines(const QByteArray &ini) const
+    {
+        QDir().mkpath(config.path() + QStringLiteral("/Quorbis"));
+        QFile file(enginesFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) != ini.size())
+            qFatal("cannot write engines.ini");
+    }
+    QByteArray engines() const
+    {
+        QFile file(enginesFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     template<typename Window = frmMain>
@@ -78,3 +106,12 @@ public:
         return created;
     }
 };
+
+// The main window active with the focus in the keyword box, as after a click into it.
+inline void focusKeyWord(frmMain *w)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    UserInput::click(w->ui->cboKeyWord->lineEdit());
+    QTRY_VERIFY(w->ui->cboKeyWord->lineEdit()->hasFocus());
+}

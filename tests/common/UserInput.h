@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -18,6 +20,15 @@ inline void type(QWidget *inWindow, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(windowOf(inWindow), c.toLatin1());
+}
+
+// Text an input method commits (Japanese, emoji …) into what has the focus.
+inline void commit(const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    if (QObject *focus = QGuiApplication::focusObject())
+        QCoreApplication::sendEvent(focus, &event);
 }
 
 inline void key(QWidget *inWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XDoTool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -78,6 +80,21 @@ public:
         process.start(QStringLiteral(QUORBIS_EXECUTABLE), {});
     }
     bool running() const { return process.state() == QProcess::Running; }
+    // Starts the program and presses Enter in its main window, as a person starts
+    // the search of the keyword the store put into the box. The main window's id,
+    // or an empty text when none came up.
+    QString startAndPressEnter()
+    {
+        start();
+        if (!process.waitForStarted())
+            return {};
+        QStringList main;
+        if (!QTest::qWaitFor([&] { return !(main = XDoTool::windows(QStringLiteral("^Quorbis$"))).isEmpty(); }, 20000))
+            return {};
+        XDoTool::run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), main.first()});
+        XDoTool::run({QStringLiteral("key"), QStringLiteral("Return")});
+        return main.first();
+    }
     // Waits for the program to end by itself; true when it ended normally with exit code 0.
     bool endsCleanly(int timeoutMs = 10000)
     {

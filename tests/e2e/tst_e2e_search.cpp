@@ -1,9 +1,9 @@
 #include "../common/HttpServer.h"
+#include "../common/TypedKeyBar.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
 #include "XDoTool.h"
-#include "search/SearchQuery.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,14 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class TypedKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    QString keyWordText() const override { return text; }
-    int conditionIndex() const override { return 0; }
-};
 
 // The colour of engine window k in the screenshot.
 QColor engineColor(int k)
@@ -45,8 +37,7 @@ private slots:
     void allEnginesSideBySide()
     {
         const QString keyword = u"日本語ｶﾞｲﾄﾞ abc"_s;
-        TypedKeyBar keyBar;
-        keyBar.text = keyword;
+        TypedKeyBar keyBar(keyword);
         SearchQuery expected(keyBar);
         expected.KeyWord_Set();
 
@@ -83,22 +74,13 @@ private slots:
                               "frmSearchLeft=0\nfrmSearchTop=14000\nWindowStyle=2\nBToolBar=0\nBAddressBar=0\n"
                               "BStatusBar=0\nSKeyWord=1\n[Data]\nKeyWord="
                               + keyword.toUtf8() + "\n");
-        quorbis.start();
-        QVERIFY(quorbis.process.waitForStarted());
-        QStringList main;
-        QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(), 20000);
-
-        XDoTool::run({u"windowfocus"_s, u"--sync"_s, main.first()});
-        XDoTool::run({u"key"_s, u"Return"_s});
+        QVERIFY(!quorbis.startAndPressEnter().isEmpty());
 
         QElapsedTimer clock;
         clock.start();
         if (!QTest::qWaitFor([&] { return received.size() == 32; }, 60000)) {
-            QStringList seen;
-            for (const QByteArray &target : std::as_const(proxy.requests))
-                seen.append(QString::fromLatin1(target));
             QFAIL(qPrintable(u"%1 of 32 engine requests arrived; the proxy saw:\n"_s.arg(received.size())
-                             + seen.join(u'\n')));
+                             + proxy.requestList()));
         }
         qInfo("32 requests after %lld ms", clock.elapsed());
         QList<QByteArray> sortedReceived = received;
@@ -111,6 +93,7 @@ private slots:
         // The first browser window makes Qt recreate the main window's native
         // window (it switches to a GL-capable surface): look it up again.
         QRect frame;
+        QStringList main;
         QTRY_VERIFY_WITH_TIMEOUT(!(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty()
                                      && (frame = XDoTool::geometry(main.first())).width() > 0,
                                  20000);

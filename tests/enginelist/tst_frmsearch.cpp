@@ -4,6 +4,7 @@
 #include "enginelist/frmSearch.h"
 #include "ui_frmMain.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QListWidget>
 
@@ -211,6 +212,56 @@ private slots:
                  QStringList({u"Settings/frmSearchLeft=1500"_s, u"Settings/frmSearchTop=750"_s,
                               u"Settings/frmSearchWidth=3000"_s, u"Settings/frmSearchHeight=6000"_s,
                               u"Settings/frmSearchSplitter=2400"_s}));
+    }
+
+    // Without engines.ini every row and menu item is as built in: no mark, no tooltip.
+    void rowsAsBuiltWithoutEnginesIni()
+    {
+        MainWindowFixture f;
+        frmSearch *search = started(f);
+        for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+            for (int i = 0; i < engineCount(group); ++i) {
+                const QListWidgetItem *row = search->list(group)->item(i);
+                QCOMPARE(row->text(), engineCaptions(group, i).list.toString());
+                QVERIFY(row->toolTip().isEmpty());
+                QVERIFY(row->icon().isNull());
+                QVERIFY(!row->font().italic());
+                const QAction *item = (group == EngineGroup::Japan ? f.window->mnuSearchEngineJ
+                                                                   : f.window->mnuSearchEngineW).at(i);
+                QCOMPARE(item->text(), engineCaptions(group, i).menu.toString());
+            }
+        }
+        QVERIFY(!QFile::exists(f.enginesFile()));
+    }
+
+    // engines.ini: overridden rows in italics with their captions, ignored
+    // values and the last check in the tooltip, a mark for the check.
+    void rowsShowEnginesIni()
+    {
+        MainWindowFixture f;
+        QFile fixture(QDir::cleanPath(QStringLiteral(QUORBIS_TEST_DATA "/../../search/data/engines/mixed.ini")));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        f.writeEngines(fixture.readAll()
+                       + "[Check.Japan7]\nDate=2026-03-04T05:06:07\nHome=ok 200\nQuery=moved 301 http://new.example.test/\n"
+                         "[Check.World0]\nDate=2026-03-04T05:06:08\nHome=timeout\nQuery=timeout\n");
+        frmSearch *search = started(f);
+        const QListWidgetItem *example = search->lstSearchJ->item(0);
+        QCOMPARE(example->text(), u"Example"_s);
+        QVERIFY(example->font().italic());
+        QVERIFY(example->toolTip().startsWith(u"engines.ini で変更: MenuCaption"_s));
+        QVERIFY(example->icon().isNull());
+        QCOMPARE(f.window->mnuSearchEngineJ.at(0)->text(), u"Example(&X)"_s);
+        QVERIFY(search->lstSearchJ->item(4)->font().italic());
+
+        const QListWidgetItem *invalid = search->lstSearchJ->item(7);
+        QCOMPARE(invalid->text(), u"iNETGuide"_s);
+        QVERIFY(!invalid->font().italic());
+        QVERIFY(invalid->toolTip().startsWith(u"QueryNone を無視しました"_s));
+        QVERIFY(invalid->toolTip().contains(u"\n点検 2026/03/04 05:06: 移転\nﾎｰﾑ: 正常 (200)\n検索: 移転 (301) → http://new.example.test/"_s));
+        QCOMPARE(invalid->icon().pixmap(16).toImage().pixelColor(8, 8), HealthMark(HealthClass::Moved).pixmap(16).toImage().pixelColor(8, 8));
+        QCOMPARE(search->lstSearchW->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(0xd0, 0x30, 0x30));
+        QVERIFY(search->lstSearchW->item(3)->font().italic());
+        QVERIFY(search->lstSearchJ->item(1)->toolTip().isEmpty());
     }
 };
 

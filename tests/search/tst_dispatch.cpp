@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ class FakeBrowser : public BrowserWindow
 public:
     static inline QList<FakeBrowser *> created;
     QStringList navigations;
+    QStringList notices;
     int loads = 0;
     bool timerOn = false;
     bool loaded = false;
@@ -43,6 +45,7 @@ public:
     void Navigate(const QString &url) override { navigations.append(url); }
     void HighlightAll(const QString &text) override { highlighted.append(text); }
     QStringList highlighted;
+    void ShowNotice(const QString &text) override { notices.append(text); }
 
 protected:
     void closeEvent(QCloseEvent *event) override
@@ -310,6 +313,104 @@ private slots:
         QCOMPARE(japan(w, 3)->navigations, QStringList{w->query.strSearchURL[0][3]});
         QCOMPARE(world(w, 0)->navigations, QStringList{w->query.strSearchURL[1][0]});
         QCOMPARE(history(w).first(), keyword);
+    }
+
+    // A keyword with characters the Japanese charsets cannot hold still goes
+    // out; the status bars say what was replaced and for how many engines.
+    void replacedCharacters_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QByteArray>("enginesIni");
+        QTest::addColumn<QString>("mainNotice");      // empty: no notice
+        QTest::addColumn<QStringList>("toldWindows"); // "J0", "W1" …
+        const StoredValues none;
+        QTest::newRow("emoji and accent, two Japanese engines, one overseas")
+            << u"猫\U0001F600café"_s << 0 << QByteArray()
+            << u"送信できない文字 「\U0001F600」「é」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 2 件)"_s
+            << QStringList{u"J0"_s, u"J2"_s};
+        QTest::newRow("every charset carries it") << u"日本語ｶﾞｲﾄﾞ \u301C abc"_s << 0 << QByteArray() << QString()
+                                                  << QStringList();
+        QTest::newRow("a UTF-8 engine in a Japanese slot is not counted")
+            << u"한국"_s << 1 << QByteArray("[Japan2]\nQueryAnd=https://u.example.test/?q={searchTerms}\n")
+            << u"送信できない文字 「한」「국」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 1 件)"_s << QStringList{u"J0"_s};
+        QTest::newRow("an overseas slot sent in Shift_JIS is counted")
+            << u"😀"_s << 2 << QByteArray("[World1]\nQuery=http://s.example.test/?q={S}\n")
+            << u"送信できない文字 「😀」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 3 件)"_s
+            << QStringList{u"J0"_s, u"J2"_s, u"W1"_s};
+    }
+    void replacedCharacters()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(int, condition);
+        QFETCH(QByteArray, enginesIni);
+        QFETCH(QString, mainNotice);
+        QFETCH(QStringList, toldWindows);
+        MainWindowFixture f;
+        if (!enginesIni.isEmpty())
+            f.writeEngines(enginesIni);
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"101"_s}, {u"Settings/SEngineW"_s, u"01"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}, {u"Settings/Condition"_s, QString::number(condition)}});
+        focusKeyWord(w);
+        UserInput::commit(keyword);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(history(w).first(), keyword);
+        QCOMPARE(FakeBrowser::created.size(), 3);
+        // The search went out as ever: "?" in the Japanese forms.
+        QVERIFY(japan(w, 0)->navigations.first().contains(w->query.strKeyWordEUC));
+
+        // Result windows take the focus as they open; the notice stays through that.
+        UserInput::key(w, Qt::Key_Tab);
+        const QString shown = w->findChild<QLabel *>(u"sbPanel1"_s)->text();
+        if (mainNotice.isEmpty())
+            QCOMPARE(shown, w->ui->cboCondition->toolTip());
+        else
+            QCOMPARE(shown, mainNotice);
+        // The result windows' status bars are narrow: only the characters.
+        const QString windowNotice = u"置き換えた文字: "_s + mainNotice.section(u' ', 1, 1);
+        for (const auto &[name, window] : {std::pair{u"J0"_s, japan(w, 0)}, {u"J2"_s, japan(w, 2)}, {u"W1"_s, world(w, 1)}})
+            QCOMPARE(window->notices, toldWindows.contains(name) ? QStringList{windowNotice} : QStringList());
+    }
+
+    void noticeGoesWithTheNextSearch()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        focusKeyWord(w);
+        UserInput::commit(u"\U0001F600"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(japan(w, 1)->notices.size(), 1);
+        // The user deselects engine 1 and searches for what every charset holds.
+        w->mnuSearchEngineJ_Click(1);
+        UserInput::key(w, Qt::Key_Escape);
+        UserInput::type(w, u"a"_s);
+        // Typing ends the notice; the keyword box's hint is back.
+        QCOMPARE(w->findChild<QLabel *>(u"sbPanel1"_s)->text(), w->ui->cboKeyWord->toolTip());
+        UserInput::type(w, u"bc"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(japan(w, 0)->notices, QStringList({japan(w, 0)->notices.first(), QString()}));
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QVERIFY(!w->findChild<QLabel *>(u"sbPanel1"_s)->text().contains(u"置き換え"_s));
+    }
+
+    // WindowCaption names the result window before whatever title the page gives it.
+    void windowCaptionBeforeThePageTitle()
+    {
+        MainWindowFixture f;
+        f.writeEngines("[Japan0]\nWindowCaption=例の検索\n");
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        QCOMPARE(japan(w, 0)->subWindow()->windowTitle(), u"例の検索"_s);
+        japan(w, 0)->setWindowTitle(u"Results & more"_s);
+        japan(w, 1)->setWindowTitle(u"Other page"_s);
+        QCOMPARE(japan(w, 0)->subWindow()->windowTitle(), u"例の検索 - Results & more"_s);
+        QCOMPARE(japan(w, 1)->subWindow()->windowTitle(), u"Other page"_s);
+        w->ui->mnuWindow->popup(w->mapToGlobal(QPoint(10, 10)));
+        QStringList listed;
+        for (const QAction *item : w->ui->mnuWindow->actions())
+            listed.append(item->text());
+        w->ui->mnuWindow->hide();
+        QVERIFY2(listed.contains(u"&1 例の検索 - Results && more"_s), qPrintable(listed.join(u'|')));
     }
 
     void clearKeepsHistory()

@@ -126,6 +126,27 @@ private slots:
             }
         }
     }
+
+    // What the charset warning names: each character that becomes "?" or loses its mark, once.
+    void outsideCodePage932_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("outside");
+        QTest::newRow("Japanese, kana, wave dash") << u"日本語ｶﾞｲﾄﾞ\u301C髙"_s << QStringList();
+        QTest::newRow("emoji") << u"猫\U0001F431猫"_s << QStringList{u"\U0001F431"_s};
+        QTest::newRow("accent, twice") << u"café é"_s << QStringList{u"é"_s};
+        QTest::newRow("decomposed accent") << u"cafe\u0301"_s << QStringList{u"e\u0301"_s};
+        QTest::newRow("emoji sequence") << u"a\U0001F468\u200D\U0001F469\u200D\U0001F467"_s
+                                        << QStringList{u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s};
+        QTest::newRow("Korean and Chinese") << u"한국 简体"_s
+                                            << QStringList{u"한"_s, u"국"_s, u"简"_s};
+    }
+    void outsideCodePage932()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, outside);
+        QCOMPARE(CharactersOutsideCodePage932(text), outside);
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_KeyWordEncode)

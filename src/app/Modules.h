@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+
+// A function of one of our own libraries that the program loads at first use
+// (so that start-up does not pay for what they link), looked up next to the
+// program first, then in the installed library folder.
+struct ModuleFunction
+{
+    QFunctionPointer function = nullptr;
+    QString problem; // why it could not be loaded
+};
+ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol);

@@ -1,0 +1,53 @@
+// libFuzzer target: engines.ini as a user may hand-edit it, and OpenSearch
+// descriptions as a site may serve them.
+#include "search/IniText.h"
+#include "search/OpenSearch.h"
+#include "search/SearchQuery.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+class KeyBar : public KeyBarSource
+{
+public:
+    QString keyWordText() const override { return QStringLiteral("日本語 a&b 😀"); }
+    int conditionIndex() const override { return ConditionAnd; }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    // Whatever the file holds, every slot builds its URLs.
+    EngineDefinitions definitions;
+    definitions.parse(bytes);
+    KeyBar keyBar;
+    SearchQuery query(keyBar, &definitions);
+    query.KeyWord_Set();
+    query.HomePage_Set();
+    for (const auto &row : query.strSearchURL) {
+        for (int i = 0; i < WorldEngineCount; ++i) {
+            if (row[i].isEmpty())
+                std::abort();
+        }
+    }
+
+    // What the program writes back reads back the same.
+    const QByteArray once = IniText::parse(bytes).toUtf8();
+    if (IniText::parse(once).toUtf8() != once)
+        std::abort();
+
+    // An accepted description makes a slot with nothing to ignore.
+    const OpenSearchRead read = ReadOpenSearch(bytes);
+    if (read.engine.has_value() == !read.problem.isEmpty())
+        std::abort(); // an engine, or the reason there is none
+    if (read.engine) {
+        for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+            if (!MakeEngineSlot(group, 0, read.engine->entries(group)).problems.isEmpty())
+                std::abort();
+        }
+    }
+    return 0;
+}
