@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "WindowOwner.h"
 
 #include "ComboHistory.h"
 #include "KeyLocks.h"
@@ -394,6 +395,20 @@ void frmMain::changeEvent(QEvent *event)
         MDIForm_Resize();
 }
 
+bool frmMain::event(QEvent *event)
+{
+    // The first result window makes Qt give this window a new native window;
+    // the engine list still names the old one as its owner until shown anew.
+    if (event->type() == QEvent::WinIdChange && internalWinId()) {
+        if (QWindow *handle = windowHandle())
+            handle->installEventFilter(this);
+        if (m_nativeWindow && m_nativeWindow != internalWinId())
+            keepOwnedWindowsAbove();
+        m_nativeWindow = internalWinId();
+    }
+    return QMainWindow::event(event);
+}
+
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -403,6 +418,11 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_ownerPending && windowHandle()->isExposed())
+            nameEngineListOwner();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -530,10 +550,28 @@ void frmMain::withoutTopmost(const std::function<void()> &body)
 
 void frmMain::keepOwnedWindowsAbove()
 {
+    // The window manager keeps an owned window above an owner it manages: wait
+    // until this window is on screen (managed) before naming it the owner.
+    m_ownerPending = true;
+    if (QWindow *handle = windowHandle(); handle && handle->isExposed())
+        nameEngineListOwner();
+}
+
+void frmMain::nameEngineListOwner()
+{
+    m_ownerPending = false;
     if (!m_searchWindow || !m_searchWindow->isVisible())
         return;
-    m_searchWindow->hide();
-    m_searchWindow->showUnminimised();
+    // The engine list may have been mapped before this window had its native
+    // window, or this window may have a new one since.
+    if (QWindow *owned = m_searchWindow->windowHandle())
+        owned->setTransientParent(windowHandle());
+    // Unmapping and mapping it again would race with the window manager
+    // still managing its first map, which can lose the window.
+    if (!SetNativeOwner(m_searchWindow, this)) {
+        m_searchWindow->hide();
+        m_searchWindow->showUnminimised();
+    }
     m_searchWindow->raise();
 }
 

@@ -119,8 +119,8 @@ public:
     // Hooks for the dialogs, so tests can see them opened.
     virtual void showOptionsDialog(bool fromTray);
     virtual void showAboutBox(bool fromTray);
-    // Maps the engine list again above its owner: a window manager stacks an
-    // owned window mapped before its owner below it.
+    // Names this window the engine list's owner once it is on screen: a window
+    // manager stacks an owned window mapped before its owner below it.
     void keepOwnedWindowsAbove();
 
     // Brings menus, engine list and result windows in line with `engines`.
@@ -140,6 +140,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -188,6 +189,9 @@ private:
         QList<QPair<QPointer<QMdiSubWindow>, QRect>> places;
     };
     Arrangement m_arrangement;
+    WId m_nativeWindow = 0; // the last native window this window had
+    bool m_ownerPending = false; // the engine list waits to be told its owner
+    void nameEngineListOwner();
 };
 
 // Where a window whose frame is `frame` (pixels) may go: where it is, or the

@@ -1,3 +1,4 @@
+#include "../common/HttpServer.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "XDoTool.h"
@@ -12,8 +13,10 @@ QString waitForWindows()
     QStringList main;
     if (!QTest::qWaitFor([&] { return !(main = XDoTool::windows(u"^Quorbis$"_s)).isEmpty(); }, 20000))
         return {};
-    if (!QTest::qWaitFor([] { return !XDoTool::windows(u"^ｻｰﾁｴﾝｼﾞﾝ$"_s).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([] { return !XDoTool::windows(u"^ｻｰﾁｴﾝｼﾞﾝ$"_s).isEmpty(); }, 10000)) {
+        qWarning("no engine list; stacking, bottom to top: %s", qPrintable(E2e::stackingOrder().join(u", "_s)));
         return {};
+    }
     return main.first();
 }
 
@@ -46,12 +49,16 @@ private slots:
     void engineListStandsAboveItsOwner_data()
     {
         QTest::addColumn<bool>("windowManager");
-        QTest::newRow("openbox") << true;
-        QTest::newRow("no window manager") << false;
+        QTest::addColumn<bool>("searchFirst");
+        QTest::newRow("openbox") << true << false;
+        // The first result window makes Qt give the main window a new native window.
+        QTest::newRow("openbox, after a search") << true << true;
+        QTest::newRow("no window manager") << false << false;
     }
     void engineListStandsAboveItsOwner()
     {
         QFETCH(bool, windowManager);
+        QFETCH(bool, searchFirst);
         E2e::XServer x;
         QVERIFY(x.accepts());
         std::unique_ptr<E2e::Helper> manager;
@@ -59,10 +66,27 @@ private slots:
             manager = E2e::startWindowManager();
             QVERIFY(E2e::windowManagerReady());
         }
-        QuorbisProcess quorbis;
-        quorbis.start();
-        const QString main = waitForWindows();
-        QVERIFY(!main.isEmpty());
+        HttpServer proxy;
+        int served = 0;
+        proxy.handler = [&](const QByteArray &) -> std::optional<HttpServer::Page> {
+            ++served;
+            return HttpServer::html("<html><body>result</body></html>");
+        };
+        QProcessEnvironment env;
+        env.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_s, u"--proxy-server=http://127.0.0.1:%1"_s.arg(proxy.port()));
+        QuorbisProcess quorbis(env);
+        quorbis.writeSettings("[Settings]\nSEngineJ=100000000000000000\nSEngineW=00000000000000\nTargetW=0\n"
+                              "SKeyWord=1\n[Data]\nKeyWord=quorbis\n");
+        QString main;
+        if (searchFirst) {
+            QVERIFY(!quorbis.startAndPressEnter().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(served > 0, 30000);
+            // Only the main window's new native window is left mapped.
+            QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^Quorbis$"_s).size() == 1, 10000);
+        } else {
+            quorbis.start();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!(main = waitForWindows()).isEmpty(), 20000);
         QStringList order;
         if (!QTest::qWaitFor([&] { return engineListAboveMain(&order); }, 10000))
             QFAIL(qPrintable(u"stacking, bottom to top: "_s + order.join(u", "_s)));
