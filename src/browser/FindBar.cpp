@@ -14,20 +14,25 @@ FindBar::FindBar(QWidget *parent)
       txtFind(new QLineEdit(this)),
       cmdFindNext(new QToolButton(this)),
       cmdFindPrevious(new QToolButton(this)),
-      chkFindCase(new QCheckBox(u"大文字と小文字を区別(&C)"_s, this)),
+      chkFindCase(new QCheckBox(u"大/小文字(&C)"_s, this)),
       lblFindCount(new QLabel(this))
 {
     setObjectName(u"picFind"_s);
-    auto *label = new QLabel(u"ﾍﾟｰｼﾞ内検索(&F):"_s, this);
+    auto *label = new QLabel(u"検索(&F):"_s, this);
     label->setBuddy(txtFind);
     txtFind->setObjectName(u"txtFind"_s);
     cmdFindNext->setObjectName(u"cmdFindNext"_s);
-    cmdFindNext->setText(u"次へ"_s);
-    cmdFindNext->setToolTip(u"次を検索します。"_s);
+    cmdFindNext->setArrowType(Qt::DownArrow);
+    cmdFindNext->setToolTip(u"次を検索します。(Enter)"_s);
     cmdFindPrevious->setObjectName(u"cmdFindPrevious"_s);
-    cmdFindPrevious->setText(u"前へ"_s);
-    cmdFindPrevious->setToolTip(u"前を検索します。"_s);
+    cmdFindPrevious->setArrowType(Qt::UpArrow);
+    cmdFindPrevious->setToolTip(u"前を検索します。(Shift+Enter)"_s);
     chkFindCase->setObjectName(u"chkFindCase"_s);
+    chkFindCase->setToolTip(u"大文字と小文字を区別します。"_s);
+    // Room for a word or two even in a narrow result window; the labels keep their text.
+    txtFind->setMinimumWidth(txtFind->fontMetrics().averageCharWidth() * 12);
+    for (QWidget *fixed : std::initializer_list<QWidget *>{label, chkFindCase, lblFindCount})
+        fixed->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lblFindCount->setObjectName(u"lblFindCount"_s);
     auto *close = new QToolButton(this);
     close->setObjectName(u"cmdFindClose"_s);
