@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
     QFile ini(config.path() + QStringLiteral("/Quorbis/Quorbis.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write("[Settings]\nSEngineJ=111111111111111111\nSEngineW=11111111111111\nTargetW=1\n");
+    ini.write("[Settings]\nSEngineJ=111111111111111111\nSEngineW=11111111111111\nTargetW=1\n" + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
     ini.close();
 
     QApplication app(argc, argv);

@@ -406,7 +406,29 @@ bool frmMain::event(QEvent *event)
             keepOwnedWindowsAbove();
         m_nativeWindow = internalWinId();
     }
+    if (event->type() == QEvent::UpdateRequest && paceFlush())
+        return true;
     return QMainWindow::event(event);
+}
+
+bool frmMain::paceFlush()
+{
+    // Every flush of this window composes all the result windows' pages again,
+    // in software where there is no GPU; loading pages would otherwise ask for
+    // one at every progress step, caption and status text of every window.
+    constexpr int interval = 40; // ms: 25 frames a second
+    if (ui->mdiArea->subWindowList().isEmpty() || !m_lastFlush.isValid() || m_lastFlush.elapsed() >= interval) {
+        m_lastFlush.start();
+        return false;
+    }
+    if (!m_flushPending) {
+        m_flushPending = true;
+        QTimer::singleShot(interval - int(m_lastFlush.elapsed()), Qt::PreciseTimer, this, [this] {
+            m_flushPending = false;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+        });
+    }
+    return true;
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "search/EngineCheck.h"
 #include "search/SearchQuery.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTime>
@@ -190,6 +191,10 @@ private:
     };
     Arrangement m_arrangement;
     WId m_nativeWindow = 0; // the last native window this window had
+    // Flushes of this window, at most one per frame while result windows are open.
+    QElapsedTimer m_lastFlush;
+    bool m_flushPending = false;
+    bool paceFlush();
     bool m_ownerPending = false; // the engine list waits to be told its owner
     void nameEngineListOwner();
 };

@@ -361,8 +361,10 @@ void frmBrowser::Form_Load()
         outer->setGeometry(0, 0, std::max(1, pixels(width)), std::max(1, pixels(height)));
         show();
         outer->show();
-        ui->tbToolBar->repaint();
-        ui->picAddress->repaint();
+        // Not repaint(): painting at once would flush the main window, and with
+        // it every page already open, once per bar of every new window.
+        ui->tbToolBar->update();
+        ui->picAddress->update();
 
         if (!StartingAddress.isEmpty()) {
             ui->cboAddress->setEditText(StartingAddress);
