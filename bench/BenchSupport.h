@@ -5,8 +5,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QList>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -110,8 +115,100 @@ inline qint64 totalPssKiB()
     return total;
 }
 
-inline void report(const char *name, double handlerMs, double loadedMs, qint64 pssKiB)
+// Waits for the first loadFinished of every view given, by the signal's name:
+// Quorbis loads Qt WebEngine itself, so its views are only QObjects here.
+class LoadWatcher : public QObject
 {
-    std::printf("%s handler_ms=%.1f loaded_ms=%.1f pss_mib=%.1f\n", name, handlerMs, loadedMs, pssKiB / 1024.0);
+    Q_OBJECT
+public:
+    void watch(const QList<QObject *> &views)
+    {
+        m_pending = int(views.size());
+        for (QObject *view : views)
+            connect(view, SIGNAL(loadFinished(bool)), this, SLOT(finished()));
+    }
+
+signals:
+    void allFinished();
+
+private slots:
+    void finished()
+    {
+        disconnect(sender(), nullptr, this, nullptr);
+        if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "done %lld\n", benchClock().elapsed());
+        if (--m_pending == 0)
+            emit allFinished();
+    }
+
+private:
+    int m_pending = 0;
+};
+
+// One timed search: `start` runs the handler and returns the views to wait for.
+struct SearchTiming
+{
+    double handlerMs = 0;
+    double loadedMs = 0;
+};
+template <typename Start, typename Done>
+void timeSearch(Start start, Done done)
+{
+    auto *watcher = new LoadWatcher;
+    QElapsedTimer clock;
+    clock.start();
+    benchClock().start();
+    const QList<QObject *> views = start();
+    SearchTiming timing;
+    timing.handlerMs = clock.nsecsElapsed() / 1e6;
+    QObject::connect(watcher, &LoadWatcher::allFinished, watcher, [watcher, clock, timing, done]() mutable {
+        timing.loadedMs = clock.nsecsElapsed() / 1e6;
+        watcher->deleteLater();
+        done(timing);
+    });
+    watcher->watch(views);
+}
+
+// The run's figures on one line, as bench_compare reads them.
+inline void report(const char *name, const char *mode, SearchTiming first, SearchTiming repeat, qint64 pssKiB,
+                   double prepareMs)
+{
+    std::printf("%s mode=%s first_handler_ms=%.1f first_loaded_ms=%.1f repeat_handler_ms=%.1f repeat_loaded_ms=%.1f "
+                "pss_mib=%.1f prepare_ms=%.1f\n",
+                name, mode, first.handlerMs, first.loadedMs, repeat.handlerMs, repeat.loadedMs, pssKiB / 1024.0,
+                prepareMs);
     std::fflush(stdout);
+}
+
+inline void reportIdle(const char *name, const char *mode, qint64 pssKiB, bool webEngine)
+{
+    std::printf("%s mode=%s idle_pss_mib=%.1f webengine_started=%d\n", name, mode, pssKiB / 1024.0, webEngine ? 1 : 0);
+    std::fflush(stdout);
+}
+
+// Whether this process has Qt WebEngine's library mapped.
+inline bool webEngineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+// The keywords of the first and the repeat search.
+inline const char *benchKeyword(int search)
+{
+    return search == 0 ? "日本語 ｶﾀｶﾅ keyword" : "東京 天気 weather";
+}
+
+// Calls `then` once `window` is on screen and has had half a second to settle.
+template <typename Then>
+void whenShown(QWidget *window, Then then)
+{
+    auto *poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, then] {
+        if (!window->windowHandle() || !window->windowHandle()->isExposed())
+            return;
+        poll->deleteLater();
+        QTimer::singleShot(500, window, then);
+    });
+    poll->start(10);
 }

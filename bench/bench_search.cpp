@@ -1,65 +1,89 @@
-// Quorbis itself: Enter with all 32 engines selected, pages from a local server.
+// Quorbis itself: Enter with all 32 engines selected, pages from a local server,
+// then a repeat search that re-navigates the 32 open windows.
+//   bench_search cold|warm|idle|idle-prepared
+// cold: the first search starts Qt WebEngine; warm: it was prepared before
+// (PrepareBrowser, timed); idle / idle-prepared: no search, the memory of the
+// program at rest without and with the browser prepared once it was shown.
 #include "BenchSupport.h"
+#include "app/Main.h"
 #include "app/MessageBoxes.h"
 #include "app/frmMain.h"
-#include "app/Main.h"
-#include "browser/frmBrowser.h"
-#include "settings/SettingsRecord.h"
+#include "browser/BrowserWindow.h"
 #include "ui_frmMain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineView>
+#include <QWindow>
+
+#include <cstring>
+
+namespace {
+
+QList<QObject *> search(frmMain *window, int which)
+{
+    window->ui->cboKeyWord->setEditText(QString::fromUtf8(benchKeyword(which)));
+    window->cmdSearch_Click();
+    return window->findChildren<QObject *>(QStringLiteral("brwWebBrowser"));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QDir().mkpath(config.path() + QStringLiteral("/Quorbis"));
-    QFile ini(config.path() + QStringLiteral("/Quorbis/Quorbis.ini"));
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("cold");
+    if (mode != "cold" && mode != "warm" && mode != "idle" && mode != "idle-prepared") {
+        std::fprintf(stderr, "usage: bench_search cold|warm|idle|idle-prepared\n");
+        return 2;
+    }
+    // Settings, browsing data and cache of this run only.
+    QTemporaryDir home;
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(folder, QFile::encodeName(home.path() + u'/' + QLatin1String(folder)));
+    QDir().mkpath(home.path() + QStringLiteral("/XDG_CONFIG_HOME/Quorbis"));
+    QFile ini(home.path() + QStringLiteral("/XDG_CONFIG_HOME/Quorbis/Quorbis.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write("[Settings]\nSEngineJ=111111111111111111\nSEngineW=11111111111111\nTargetW=1\n" + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
+    ini.write("[Settings]\nSEngineJ=111111111111111111\nSEngineW=11111111111111\nTargetW=1\n"
+              + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
     ini.close();
 
     QApplication app(argc, argv);
     BenchServer server;
-    useBenchProxy(server.port()); // read when WebEngine starts, at the first browser window
+    useBenchProxy(server.port()); // read when Qt WebEngine starts
     installMessageBoxes();
-    setBrowserWindowFactory(&quorbis_createBrowserWindow);
     frmMain *window = Main();
 
-    QTimer::singleShot(500, window, [window] {
-        window->ui->cboKeyWord->setEditText(QStringLiteral("日本語 ｶﾀｶﾅ keyword"));
-        QElapsedTimer clock;
-        clock.start();
-        benchClock().start();
-        window->cmdSearch_Click();
-        const double handlerMs = clock.nsecsElapsed() / 1e6;
-
-        auto *pending = new int(0);
-        const auto watch = [&](auto &slotList) {
-            for (auto &slot : slotList) {
-                auto *browser = static_cast<frmBrowser *>(slot.data());
-                ++*pending;
-                QObject::connect(browser->brwWebBrowser, &QWebEngineView::loadFinished, browser,
-                                 [pending, clock, handlerMs, browser]() mutable {
-                                     QObject::disconnect(browser->brwWebBrowser, nullptr, browser, nullptr);
-                if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "done %.0f\n", clock.nsecsElapsed() / 1e6);
-                                     if (--*pending == 0) {
-                                         const double loadedMs = clock.nsecsElapsed() / 1e6;
-                                         // Let the renderers settle before measuring memory.
-                                         QTimer::singleShot(2000, qApp, [handlerMs, loadedMs] {
-                                             report("quorbis", handlerMs, loadedMs, totalPssKiB());
-                                             QCoreApplication::exit(0);
-                                         });
-                                     }
-                                 });
-            }
-        };
-        watch(window->frmBrowserJ);
-        watch(window->frmBrowserW);
+    whenShown(window, [window, mode] {
+        if (mode.startsWith("idle")) {
+            if (mode == "idle-prepared")
+                PrepareBrowser();
+            QTimer::singleShot(3000, window, [mode] {
+                reportIdle("quorbis", mode.constData(), totalPssKiB(), webEngineMapped());
+                QCoreApplication::exit(0);
+            });
+            return;
+        }
+        double prepareMs = 0;
+        if (mode == "warm") {
+            QElapsedTimer clock;
+            clock.start();
+            PrepareBrowser();
+            prepareMs = clock.nsecsElapsed() / 1e6;
+        }
+        QTimer::singleShot(mode == "warm" ? 2000 : 0, window, [window, mode, prepareMs] {
+            timeSearch([window] { return search(window, 0); }, [window, mode, prepareMs](SearchTiming first) {
+                // Let the renderers settle before measuring memory.
+                QTimer::singleShot(2000, window, [window, mode, prepareMs, first] {
+                    const qint64 pss = totalPssKiB();
+                    timeSearch([window] { return search(window, 1); },
+                               [mode, prepareMs, first, pss](SearchTiming repeat) {
+                                   report("quorbis", mode.constData(), first, repeat, pss, prepareMs);
+                                   QCoreApplication::exit(0);
+                               });
+                });
+            });
+        });
     });
     QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(2); });
     const int result = QApplication::exec();

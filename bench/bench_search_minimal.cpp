@@ -1,4 +1,7 @@
-// The yardstick: 32 bare QWebEngineViews in a main window, on the same addresses.
+// The yardstick: 32 bare QWebEngineViews in a main window, on the same addresses,
+// then the same 32 views loading the repeat search's addresses.
+//   bench_search_minimal cold|warm
+// cold: the first search starts Qt WebEngine; warm: its profile was made before (timed).
 #include "BenchSupport.h"
 #include "search/SearchQuery.h"
 
@@ -7,25 +10,24 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
 class Keyword : public KeyBarSource
 {
 public:
-    QString keyWordText() const override { return QStringLiteral("日本語 ｶﾀｶﾅ keyword"); }
+    explicit Keyword(const char *text) : m_text(QString::fromUtf8(text)) {}
+    QString keyWordText() const override { return m_text; }
     int conditionIndex() const override { return 0; }
+
+private:
+    QString m_text;
 };
-} // namespace
 
-int main(int argc, char *argv[])
+QStringList addresses(int which)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    BenchServer server;
-    useBenchProxy(server.port());
-
-    Keyword keyword;
+    Keyword keyword(benchKeyword(which));
     SearchQuery query(keyword);
     query.KeyWord_Set();
     QStringList urls;
@@ -33,6 +35,54 @@ int main(int argc, char *argv[])
         urls.append(query.strSearchURL[0][i]);
     for (int i = 0; i < WorldEngineCount; ++i)
         urls.append(query.strSearchURL[1][i]);
+    return urls;
+}
+
+QList<QObject *> firstSearch(QMdiArea *area, QList<QWebEngineView *> &views)
+{
+    QList<QMdiSubWindow *> windows;
+    QList<QObject *> watched;
+    for (const QString &url : addresses(0)) {
+        auto *view = new QWebEngineView;
+        QMdiSubWindow *sub = area->addSubWindow(view);
+        sub->setGeometry(0, 0, 300, 333); // the size Quorbis opens its windows at
+        sub->show();
+        view->load(QUrl(url));
+        views.append(view);
+        windows.append(sub);
+        watched.append(view);
+    }
+    // Side by side, as Quorbis arranges them, no narrower than its minimum width.
+    const QRect viewport = area->viewport()->rect();
+    const int width = viewport.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i)
+        windows[i]->setGeometry(i * width, 0, std::max(width, 160), viewport.height());
+    return watched;
+}
+
+QList<QObject *> repeatSearch(const QList<QWebEngineView *> &views)
+{
+    const QStringList urls = addresses(1);
+    QList<QObject *> watched;
+    for (int i = 0; i < views.size(); ++i) {
+        views[i]->load(QUrl(urls[i]));
+        watched.append(views[i]);
+    }
+    return watched;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("cold");
+    if (mode != "cold" && mode != "warm") {
+        std::fprintf(stderr, "usage: bench_search_minimal cold|warm\n");
+        return 2;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    BenchServer server;
+    useBenchProxy(server.port());
 
     QMainWindow window;
     auto *area = new QMdiArea;
@@ -40,41 +90,26 @@ int main(int argc, char *argv[])
     window.resize(800, 533);
     window.show();
 
-    QTimer::singleShot(500, &window, [area, urls] {
-        QElapsedTimer clock;
-        clock.start();
-        benchClock().start();
-        QList<QWebEngineView *> views;
-        QList<QMdiSubWindow *> windows;
-        for (const QString &url : urls) {
-            auto *view = new QWebEngineView;
-            QMdiSubWindow *sub = area->addSubWindow(view);
-            sub->setGeometry(0, 0, 300, 333); // the size Quorbis opens its windows at
-            sub->show();
-            view->load(QUrl(url));
-            views.append(view);
-            windows.append(sub);
+    whenShown(&window, [area, mode] {
+        double prepareMs = 0;
+        if (mode == "warm") {
+            QElapsedTimer clock;
+            clock.start();
+            QWebEngineProfile::defaultProfile(); // starts Qt WebEngine
+            prepareMs = clock.nsecsElapsed() / 1e6;
         }
-        // Side by side, as Quorbis arranges them, no narrower than its minimum width.
-        const QRect viewport = area->viewport()->rect();
-        const int width = viewport.width() / int(windows.size());
-        for (int i = 0; i < windows.size(); ++i)
-            windows[i]->setGeometry(i * width, 0, std::max(width, 160), viewport.height());
-        const double handlerMs = clock.nsecsElapsed() / 1e6;
-        auto *pending = new int(int(views.size()));
-        for (QWebEngineView *view : views) {
-            QObject::connect(view, &QWebEngineView::loadFinished, view, [pending, clock, handlerMs, view]() mutable {
-                QObject::disconnect(view, nullptr, view, nullptr);
-                if (qEnvironmentVariableIsSet("BENCH_TRACE")) std::fprintf(stderr, "done %.0f\n", clock.nsecsElapsed() / 1e6);
-                if (--*pending == 0) {
-                    const double loadedMs = clock.nsecsElapsed() / 1e6;
-                    QTimer::singleShot(2000, qApp, [handlerMs, loadedMs] {
-                        report("minimal", handlerMs, loadedMs, totalPssKiB());
+        QTimer::singleShot(mode == "warm" ? 2000 : 0, area, [area, mode, prepareMs] {
+            auto *views = new QList<QWebEngineView *>;
+            timeSearch([area, views] { return firstSearch(area, *views); }, [area, views, mode, prepareMs](SearchTiming first) {
+                QTimer::singleShot(2000, area, [views, mode, prepareMs, first] {
+                    const qint64 pss = totalPssKiB();
+                    timeSearch([views] { return repeatSearch(*views); }, [mode, prepareMs, first, pss](SearchTiming repeat) {
+                        report("minimal", mode.constData(), first, repeat, pss, prepareMs);
                         QCoreApplication::exit(0);
                     });
-                }
+                });
             });
-        }
+        });
     });
     QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(2); });
     const int result = QApplication::exec();

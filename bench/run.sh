@@ -1,30 +1,48 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (Release) and runs them on a virtual X display.
-#   bench/run.sh             all of them
-#   bench/run.sh startup|keyword|search
+# Builds the benchmarks (Release) and runs them on a virtual X display of their own.
+#   bench/run.sh                    all of them
+#   bench/run.sh startup|keyword|search|idle
+#   PAIRS=9 bench/run.sh search     more pairs (default 7; start-up: RUNS, default 21)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 source scripts/env.sh
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_startup bench_minimal_window bench_minimal_label \
-    bench_keyword bench_search bench_search_minimal >/dev/null
+cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_compare bench_startup \
+    bench_minimal_window bench_minimal_label bench_keyword bench_search bench_search_minimal >/dev/null
 b=build-bench/bench
 what=${1:-all}
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+pairs=${PAIRS:-7}
+log=build-bench/bench-stderr.log # what the programs say; a failed run's reason is here
+: >"$log"
+runs=${RUNS:-21}
+
+# One X server for every run; it picks a free display itself.
+if [ "$what" != keyword ]; then
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -f "$display_file"' EXIT
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+    export DISPLAY=":$(cat "$display_file")"
+fi
 
 if [ "$what" = all ] || [ "$what" = keyword ]; then
     "$b/bench_keyword"
 fi
 if [ "$what" = all ] || [ "$what" = startup ]; then
-    xvfb "$b/bench_startup" "$b/bench_minimal_window" 21
-    xvfb "$b/bench_startup" "$b/bench_minimal_label" 21
-    xvfb "$b/bench_startup" build-bench/src/quorbis 21
+    echo "== start-up, $runs runs each, in turn; ratios to the empty window"
+    "$b/bench_startup" "$runs" build-bench/src/quorbis "$b/bench_minimal_label" "$b/bench_minimal_window"
 fi
 if [ "$what" = all ] || [ "$what" = search ]; then
-    for run in 1 2 3; do
-        xvfb "$b/bench_search" 2>/dev/null
-        xvfb "$b/bench_search_minimal" 2>/dev/null
+    for mode in cold warm; do
+        echo "== search, $mode: A = Quorbis, B = 32 bare views"
+        "$b/bench_compare" "$pairs" "build-bench/src/bench_search $mode" "$b/bench_search_minimal $mode" 2>>"$log"
     done
+fi
+if [ "$what" = all ] || [ "$what" = idle ]; then
+    echo "== Quorbis at rest: A = browser prepared after the window was shown, B = not"
+    "$b/bench_compare" "$pairs" "build-bench/src/bench_search idle-prepared" "build-bench/src/bench_search idle" 2>>"$log"
 fi

@@ -116,6 +116,11 @@ QWebEngineProfile *BrowserProfile()
     return open.persistent;
 }
 
+void quorbis_prepareBrowser()
+{
+    BrowserProfile();
+}
+
 bool quorbis_clearBrowsingData()
 {
     QWebEngineProfile *profile = profiles().persistent;

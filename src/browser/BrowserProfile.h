@@ -9,5 +9,6 @@ class QWebEngineProfile;
 // while private browsing is on, one off-the-record profile that writes nothing.
 QWebEngineProfile *BrowserProfile();
 
+extern "C" Q_DECL_EXPORT void quorbis_prepareBrowser();
 extern "C" Q_DECL_EXPORT bool quorbis_clearBrowsingData();
 extern "C" Q_DECL_EXPORT void quorbis_releaseBrowser();

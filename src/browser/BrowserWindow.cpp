@@ -21,6 +21,8 @@ struct BrowserModule
     BrowserWindowFactory create = nullptr;
     bool (*clearBrowsingData)() = nullptr;
     void (*release)() = nullptr;
+    void (*prepare)() = nullptr;
+    bool prepared = false;
 };
 
 BrowserModule &module()
@@ -53,6 +55,7 @@ BrowserModule loadModule()
     loaded.create = reinterpret_cast<BrowserWindowFactory>(found.function);
     loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(ResolveModuleFunction(fileName, "quorbis_clearBrowsingData").function);
     loaded.release = reinterpret_cast<void (*)()>(ResolveModuleFunction(fileName, "quorbis_releaseBrowser").function);
+    loaded.prepare = reinterpret_cast<void (*)()>(ResolveModuleFunction(fileName, "quorbis_prepareBrowser").function);
     return loaded;
 }
 } // namespace
@@ -72,6 +75,19 @@ BrowserWindow *createBrowserWindow()
 void setBrowserWindowFactory(BrowserWindowFactory factory)
 {
     module().create = factory;
+}
+
+bool PrepareBrowser()
+{
+    BrowserModule &loaded = module();
+    if (loaded.prepared)
+        return false;
+    if (!loaded.create)
+        loaded = loadModule();
+    loaded.prepared = true;
+    if (loaded.prepare)
+        loaded.prepare();
+    return true;
 }
 
 bool ClearBrowsingData()

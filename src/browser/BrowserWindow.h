@@ -42,6 +42,13 @@ BrowserWindow *createBrowserWindow();
 // Tests that link the module directly install its factory.
 void setBrowserWindowFactory(BrowserWindowFactory factory);
 
+// Loads the browser library, creates the shared OpenGL context and the profile
+// (which starts Qt WebEngine) ahead of the first result window. Throws
+// QuorbisError when the library cannot be loaded; true when it prepared now.
+// The program leaves this to its first search: prepared at rest, Qt WebEngine
+// costs over 100 MiB before anyone searches (bench/run.sh idle).
+bool PrepareBrowser();
+
 // Clears the stored cookies, cache and site data of the result windows. Where
 // the browser has them open in this run, cookies and cache go at once and site
 // data at the next start: returns false then.
