@@ -1,6 +1,8 @@
 // Runs two benchmark commands in turn, A B A B …, so that both meet the same
 // state of the machine, and prints every run and the medians of the figures
-// they report ("key=number" on their last line) with the ratio A/B.
+// they report ("key=number" on their last line) with the ratio A/B. A first
+// pair is not counted: it fills the caches both find at a normal start
+// (shaders, the browser's own).
 //   bench_compare PAIRS "COMMAND A" "COMMAND B"
 #include <QCoreApplication>
 #include <QMap>
@@ -57,12 +59,15 @@ int main(int argc, char *argv[])
     const int pairs = std::max(1, QByteArray(argv[1]).toInt());
     const QString commands[2] = {QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])};
     QMap<QString, QList<double>> series[2];
-    for (int pair = 1; pair <= pairs; ++pair) {
-        std::printf("pair %d of %d\n", pair, pairs);
+    for (int pair = 0; pair <= pairs; ++pair) {
+        if (pair == 0)
+            std::printf("warm-up pair, not counted\n");
+        else
+            std::printf("pair %d of %d\n", pair, pairs);
         for (int side = 0; side < 2; ++side) {
             Figures figures;
-            if (!runOnce(commands[side], &figures))
-                continue; // said above; the medians are over the runs that finished
+            if (!runOnce(commands[side], &figures) || pair == 0)
+                continue; // a failure is said above; the medians are over the runs that finished
             for (auto it = figures.cbegin(); it != figures.cend(); ++it)
                 series[side][it.key()].append(it.value());
         }

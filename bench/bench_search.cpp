@@ -36,10 +36,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_search cold|warm|idle|idle-prepared\n");
         return 2;
     }
-    // Settings, browsing data and cache of this run only.
+    // Settings of this run only. Browsing data and cache in BENCH_HOME when
+    // given (bench/run.sh), as a person finds them who has used the program
+    // before; else of this run only, as at the very first run.
     QTemporaryDir home;
-    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(folder, QFile::encodeName(home.path() + u'/' + QLatin1String(folder)));
+    const QString kept = qEnvironmentVariable("BENCH_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/XDG_CONFIG_HOME")));
+    for (const char *folder : {"XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(folder, QFile::encodeName((kept.isEmpty() ? home.path() : kept) + u'/' + QLatin1String(folder)));
     QDir().mkpath(home.path() + QStringLiteral("/XDG_CONFIG_HOME/Quorbis"));
     QFile ini(home.path() + QStringLiteral("/XDG_CONFIG_HOME/Quorbis/Quorbis.ini"));
     if (!ini.open(QIODevice::WriteOnly))

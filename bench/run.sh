@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# Browsing data and caches (Qt's and Mesa's shaders) of the benchmarks' own,
+# kept from run to run as a person's are; settings are each run's own.
+export BENCH_HOME=$PWD/build-bench/bench-home
+export XDG_DATA_HOME=$BENCH_HOME/XDG_DATA_HOME XDG_CACHE_HOME=$BENCH_HOME/XDG_CACHE_HOME
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_compare bench_startup \
     bench_minimal_window bench_minimal_label bench_keyword bench_search bench_search_minimal >/dev/null
