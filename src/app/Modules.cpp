@@ -12,8 +12,10 @@ ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol
     ModuleFunction found;
     for (const QString &path : candidates) {
         QLibrary library(path);
-        if ((found.function = library.resolve(symbol)))
+        if ((found.function = library.resolve(symbol))) {
+            found.path = path;
             return found;
+        }
         found.problem = library.errorString();
     }
     return found;

@@ -9,6 +9,7 @@
 struct ModuleFunction
 {
     QFunctionPointer function = nullptr;
+    QString path;    // the library it was found in
     QString problem; // why it could not be loaded
 };
 ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol);

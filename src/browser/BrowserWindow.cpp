@@ -5,6 +5,7 @@
 #include "app/QuorbisError.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QMdiSubWindow>
 #include <QOpenGLContext>
 
@@ -47,15 +48,16 @@ void prepareSharedContexts()
 BrowserModule loadModule()
 {
     prepareSharedContexts();
-    const QString fileName = u"libquorbis_browser.so"_s;
-    const ModuleFunction found = ResolveModuleFunction(fileName, "quorbis_createBrowserWindow");
+    const ModuleFunction found = ResolveModuleFunction(u"libquorbis_browser.so"_s, "quorbis_createBrowserWindow");
     if (!found.function)
         throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + found.problem + u')'};
+    // The rest from the library already found, without searching again.
+    QLibrary library(found.path);
     BrowserModule loaded;
     loaded.create = reinterpret_cast<BrowserWindowFactory>(found.function);
-    loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(ResolveModuleFunction(fileName, "quorbis_clearBrowsingData").function);
-    loaded.release = reinterpret_cast<void (*)()>(ResolveModuleFunction(fileName, "quorbis_releaseBrowser").function);
-    loaded.prepare = reinterpret_cast<void (*)()>(ResolveModuleFunction(fileName, "quorbis_prepareBrowser").function);
+    loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(library.resolve("quorbis_clearBrowsingData"));
+    loaded.release = reinterpret_cast<void (*)()>(library.resolve("quorbis_releaseBrowser"));
+    loaded.prepare = reinterpret_cast<void (*)()>(library.resolve("quorbis_prepareBrowser"));
     return loaded;
 }
 } // namespace
