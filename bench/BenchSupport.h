@@ -169,17 +169,6 @@ void timeSearch(Start start, Done done)
     watcher->watch(views);
 }
 
-// The run's figures on one line, as bench_compare reads them.
-inline void report(const char *name, const char *mode, SearchTiming first, SearchTiming repeat, qint64 pssKiB,
-                   double prepareMs)
-{
-    std::printf("%s mode=%s first_handler_ms=%.1f first_loaded_ms=%.1f repeat_handler_ms=%.1f repeat_loaded_ms=%.1f "
-                "pss_mib=%.1f prepare_ms=%.1f\n",
-                name, mode, first.handlerMs, first.loadedMs, repeat.handlerMs, repeat.loadedMs, pssKiB / 1024.0,
-                prepareMs);
-    std::fflush(stdout);
-}
-
 inline void reportIdle(const char *name, const char *mode, qint64 pssKiB, bool webEngine)
 {
     std::printf("%s mode=%s idle_pss_mib=%.1f webengine_started=%d\n", name, mode, pssKiB / 1024.0, webEngine ? 1 : 0);
@@ -211,4 +200,43 @@ void whenShown(QWidget *window, Then then)
         QTimer::singleShot(500, window, then);
     });
     poll->start(10);
+}
+
+// The run's figures on one line, as bench_compare reads them.
+inline void report(const char *name, const char *mode, SearchTiming first, SearchTiming repeat, qint64 pssKiB,
+                   double prepareMs)
+{
+    std::printf("%s mode=%s first_handler_ms=%.1f first_loaded_ms=%.1f repeat_handler_ms=%.1f repeat_loaded_ms=%.1f "
+                "pss_mib=%.1f prepare_ms=%.1f\n",
+                name, mode, first.handlerMs, first.loadedMs, repeat.handlerMs, repeat.loadedMs, pssKiB / 1024.0,
+                prepareMs);
+    std::fflush(stdout);
+}
+
+// The run both search benchmarks make once their window is shown: in `warm`
+// mode `prepare` starts Qt WebEngine first (timed) and things settle; then the
+// first search, memory once the renderers settle, the repeat search, the
+// report, and the end of the program.
+template <typename Prepare, typename First, typename Repeat>
+void runSearches(QObject *context, const char *name, const QByteArray &mode, Prepare prepare, First first,
+                 Repeat repeat)
+{
+    double prepareMs = 0;
+    if (mode == "warm") {
+        QElapsedTimer clock;
+        clock.start();
+        prepare();
+        prepareMs = clock.nsecsElapsed() / 1e6;
+    }
+    QTimer::singleShot(mode == "warm" ? 2000 : 0, context, [=] {
+        timeSearch(first, [=](SearchTiming firstTiming) {
+            QTimer::singleShot(2000, context, [=] {
+                const qint64 pss = totalPssKiB();
+                timeSearch(repeat, [=](SearchTiming repeatTiming) {
+                    report(name, mode.constData(), firstTiming, repeatTiming, pss, prepareMs);
+                    QCoreApplication::exit(0);
+                });
+            });
+        });
+    });
 }

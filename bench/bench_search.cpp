@@ -68,26 +68,9 @@ int main(int argc, char *argv[])
             });
             return;
         }
-        double prepareMs = 0;
-        if (mode == "warm") {
-            QElapsedTimer clock;
-            clock.start();
-            PrepareBrowser();
-            prepareMs = clock.nsecsElapsed() / 1e6;
-        }
-        QTimer::singleShot(mode == "warm" ? 2000 : 0, window, [window, mode, prepareMs] {
-            timeSearch([window] { return search(window, 0); }, [window, mode, prepareMs](SearchTiming first) {
-                // Let the renderers settle before measuring memory.
-                QTimer::singleShot(2000, window, [window, mode, prepareMs, first] {
-                    const qint64 pss = totalPssKiB();
-                    timeSearch([window] { return search(window, 1); },
-                               [mode, prepareMs, first, pss](SearchTiming repeat) {
-                                   report("quorbis", mode.constData(), first, repeat, pss, prepareMs);
-                                   QCoreApplication::exit(0);
-                               });
-                });
-            });
-        });
+        runSearches(
+            window, "quorbis", mode, [] { PrepareBrowser(); }, [window] { return search(window, 0); },
+            [window] { return search(window, 1); });
     });
     QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(2); });
     const int result = QApplication::exec();

@@ -90,26 +90,11 @@ int main(int argc, char *argv[])
     window.resize(800, 533);
     window.show();
 
-    whenShown(&window, [area, mode] {
-        double prepareMs = 0;
-        if (mode == "warm") {
-            QElapsedTimer clock;
-            clock.start();
-            QWebEngineProfile::defaultProfile(); // starts Qt WebEngine
-            prepareMs = clock.nsecsElapsed() / 1e6;
-        }
-        QTimer::singleShot(mode == "warm" ? 2000 : 0, area, [area, mode, prepareMs] {
-            auto *views = new QList<QWebEngineView *>;
-            timeSearch([area, views] { return firstSearch(area, *views); }, [area, views, mode, prepareMs](SearchTiming first) {
-                QTimer::singleShot(2000, area, [views, mode, prepareMs, first] {
-                    const qint64 pss = totalPssKiB();
-                    timeSearch([views] { return repeatSearch(*views); }, [mode, prepareMs, first, pss](SearchTiming repeat) {
-                        report("minimal", mode.constData(), first, repeat, pss, prepareMs);
-                        QCoreApplication::exit(0);
-                    });
-                });
-            });
-        });
+    QList<QWebEngineView *> views;
+    whenShown(&window, [area, mode, &views] {
+        runSearches(
+            area, "minimal", mode, [] { QWebEngineProfile::defaultProfile(); }, // starts Qt WebEngine
+            [area, &views] { return firstSearch(area, views); }, [&views] { return repeatSearch(views); });
     });
     QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(2); });
     const int result = QApplication::exec();
