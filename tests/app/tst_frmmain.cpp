@@ -1,3 +1,4 @@
+#include "../common/CurrentFolder.h"
 #include "../common/MainWindowFixture.h"
 #include "../common/ModalDriver.h"
 #include "../common/UserInput.h"
@@ -480,12 +481,8 @@ private slots:
         QFETCH(bool, searched);
         QFETCH(bool, cleared);
         QFETCH(bool, browserOpened);
-        QTemporaryDir folder;
-        QFile blank(folder.filePath(u"Blank.htm"_s));
-        QVERIFY(blank.open(QIODevice::WriteOnly));
-        blank.close();
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
+        const CurrentFolder folder(true);
+        QVERIFY(QFileInfo::exists(folder.blankPagePath()));
         QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
         m_opened.clear();
 
@@ -498,7 +495,6 @@ private slots:
         UserInput::key(w, Qt::Key(key));
 
         QDesktopServices::unsetUrlHandler(u"file"_s);
-        QDir::setCurrent(previous);
         QCOMPARE(::history(w), searched ? QStringList{u"word"_s} : QStringList{});
         QCOMPARE(w->ui->cboKeyWord->currentText(), cleared ? QString() : u"word"_s);
         QCOMPARE(m_opened.size(), browserOpened ? 1 : 0);

@@ -1,3 +1,4 @@
+#include "../common/CurrentFolder.h"
 #include "../common/MainWindowFixture.h"
 #include "../common/UserInput.h"
 #include "browser/BrowserWindow.h"
@@ -425,32 +426,24 @@ private slots:
     void desktopBrowserOpensBlankPage()
     {
         QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
-        QTemporaryDir dir;
-        QFile blank(dir.filePath(u"Blank.htm"_s));
-        QVERIFY(blank.open(QIODevice::WriteOnly));
-        blank.close();
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        const CurrentFolder folder(true);
+        QVERIFY(QFileInfo::exists(folder.blankPagePath()));
         MainWindowFixture f;
         frmMain *w = startWith(f, {});
         w->cmdIe_Click();
-        QDir::setCurrent(previous);
         QDesktopServices::unsetUrlHandler(u"file"_s);
-        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(blank).absoluteFilePath())});
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(folder.blankPagePath()).absoluteFilePath())});
         QVERIFY(f.messages.isEmpty());
     }
 
     void missingBlankPageIsSilent()
     {
         QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
-        QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        const CurrentFolder folder(false);
         MainWindowFixture f;
         frmMain *w = startWith(f, {});
         w->cmdIe_Click();
         w->mnuHelpContents_Click();
-        QDir::setCurrent(previous);
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QVERIFY(f.messages.isEmpty());
     }
