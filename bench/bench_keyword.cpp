@@ -1,6 +1,6 @@
 // KeyWord_Set and the query builders for a 21-character Japanese keyword:
 // the built-in templates, and every slot repointed by a user's template.
-#include "search/SearchQuery.h"
+#include "core/search/SearchQuery.h"
 
 #include <QElapsedTimer>
 

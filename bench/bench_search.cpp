@@ -5,10 +5,10 @@
 // (PrepareBrowser, timed); idle / idle-prepared: no search, the memory of the
 // program at rest without and with the browser prepared once it was shown.
 #include "BenchSupport.h"
-#include "app/Main.h"
-#include "app/MessageBoxes.h"
-#include "app/frmMain.h"
-#include "browser/BrowserWindow.h"
+#include "app/Startup.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/main/frmMain.h"
+#include "gui/common/BrowserWindow.h"
 #include "ui_frmMain.h"
 
 #include <QApplication>

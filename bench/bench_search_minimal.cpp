@@ -3,7 +3,7 @@
 //   bench_search_minimal cold|warm
 // cold: the first search starts Qt WebEngine; warm: its profile was made before (timed).
 #include "BenchSupport.h"
-#include "search/SearchQuery.h"
+#include "core/search/SearchQuery.h"
 
 #include <QApplication>
 #include <QMainWindow>

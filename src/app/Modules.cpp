@@ -1,9 +1,59 @@
-#include "Modules.h"
+#include "app/Modules.h"
+
+#include "core/QuorbisError.h"
+#include "core/engines/NetProbeLoader.h"
+#include "gui/common/BrowserWindow.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt keeps these private; they are what QGuiApplication itself uses.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Qt WebEngine needs an application-wide shared OpenGL context. Setting
+// AA_ShareOpenGLContexts before QApplication would create it at start-up (and
+// start OpenGL there); create it here, just before the browser library loads.
+void prepareSharedContexts()
+{
+    if (qt_gl_global_share_context())
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto *context = new QOpenGLContext(qApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+BrowserModule loadBrowserModule()
+{
+    prepareSharedContexts();
+    const ModuleFunction found = ResolveModuleFunction(u"libquorbis_browser.so"_s, "quorbis_createBrowserWindow");
+    if (!found.function)
+        throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + found.problem + u')'};
+    // The rest from the library already found, without searching again.
+    QLibrary library(found.path);
+    BrowserModule loaded;
+    loaded.create = reinterpret_cast<BrowserWindowFactory>(found.function);
+    loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(library.resolve("quorbis_clearBrowsingData"));
+    loaded.release = reinterpret_cast<void (*)()>(library.resolve("quorbis_releaseBrowser"));
+    loaded.prepare = reinterpret_cast<void (*)()>(library.resolve("quorbis_prepareBrowser"));
+    return loaded;
+}
+
+NetProbeFactory loadNetModule()
+{
+    const ModuleFunction found = ResolveModuleFunction(u"libquorbis_net.so"_s, "quorbis_createNetProbe");
+    if (!found.function)
+        throw QuorbisError{48, u"通信モジュールを読み込めません。("_s + found.problem + u')'};
+    return reinterpret_cast<NetProbeFactory>(found.function);
+}
+
+} // namespace
 
 ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol)
 {
@@ -19,4 +69,10 @@ ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol
         found.problem = library.errorString();
     }
     return found;
+}
+
+void InstallModuleLoaders()
+{
+    setBrowserModuleLoader(&loadBrowserModule);
+    setNetProbeLoader(&loadNetModule);
 }

@@ -13,3 +13,7 @@ struct ModuleFunction
     QString problem; // why it could not be loaded
 };
 ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol);
+
+// Lets the windows load the browser module (Qt WebEngine) and the network
+// module (Qt Network) the first time they need them.
+void InstallModuleLoaders();

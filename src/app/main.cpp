@@ -1,7 +1,7 @@
 #include "app/Application.h"
-#include "app/Main.h"
-#include "app/MessageBoxes.h"
-#include "browser/BrowserWindow.h"
+#include "app/Startup.h"
+#include "gui/common/MessageBoxes.h"
+#include "gui/common/BrowserWindow.h"
 
 #include <QApplication>
 

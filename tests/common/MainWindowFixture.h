@@ -2,9 +2,9 @@
 
 #include "RecordingStore.h"
 #include "UserInput.h"
-#include "app/frmMain.h"
-#include "app/mdlMain.h"
-#include "settings/SettingsRecord.h"
+#include "gui/main/frmMain.h"
+#include "core/mdlMain.h"
+#include "core/settings/SettingsRecord.h"
 #include "ui_frmMain.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/SearchQuery.h"
+#include "core/search/SearchQuery.h"
 
 // A key bar holding what a test typed and the condition it chose.
 class TypedKeyBar : public KeyBarSource

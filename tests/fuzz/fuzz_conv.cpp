@@ -1,7 +1,7 @@
 // libFuzzer target: the conversion library and the keyword encoder.
 // The first byte chooses what the rest is fed to.
 #include "Quorbis.h"
-#include "search/KeyWordEncode.h"
+#include "core/search/KeyWordEncode.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // libFuzzer target: engines.ini as a user may hand-edit it, and OpenSearch
 // descriptions as a site may serve them.
-#include "search/IniText.h"
-#include "search/OpenSearch.h"
-#include "search/SearchQuery.h"
+#include "core/engines/IniText.h"
+#include "core/engines/OpenSearch.h"
+#include "core/search/SearchQuery.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libFuzzer target: the settings reader over a hand-edited file, and the
 // keyword history's split and join.
-#include "settings/SettingsRecord.h"
-#include "settings/SettingsStore.h"
+#include "core/settings/SettingsRecord.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

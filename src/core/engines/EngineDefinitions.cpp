@@ -1,0 +1,275 @@
+#include "core/engines/EngineDefinitions.h"
+
+#include "core/QuorbisError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString keyMenuCaption = u"MenuCaption"_s;
+const QString keyListCaption = u"ListCaption"_s;
+const QString keyWindowCaption = u"WindowCaption"_s;
+const QString keyHome = u"Home"_s;
+const QString keyCharset = u"Charset"_s;
+const QString keyCheckDate = u"Date"_s;
+
+QString checkGroupName(EngineGroup group, int index)
+{
+    return u"Check."_s + SlotGroupName(group, index);
+}
+
+int conditionCount(EngineGroup group)
+{
+    return group == EngineGroup::Japan ? 3 : 1;
+}
+
+std::optional<EngineHealth> readHealth(const IniText &text, EngineGroup group, int index)
+{
+    const QString name = checkGroupName(group, index);
+    const std::optional<QString> date = text.value(name, keyCheckDate);
+    const std::optional<QString> home = text.value(name, keyHome);
+    const std::optional<QString> query = text.value(name, u"Query"_s);
+    if (!date || !home || !query)
+        return std::nullopt;
+    EngineHealth health;
+    health.checked = QDateTime::fromString(*date, Qt::ISODate);
+    const std::optional<ProbeOutcome> homeOutcome = OutcomeFromToken(*home);
+    const std::optional<ProbeOutcome> queryOutcome = OutcomeFromToken(*query);
+    if (!health.checked.isValid() || !homeOutcome || !queryOutcome)
+        return std::nullopt;
+    health.home = *homeOutcome;
+    health.query = *queryOutcome;
+    return health;
+}
+
+} // namespace
+
+QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost) const
+{
+    const QString keyword = KeyWordFormText(url.form, charset, forms, text);
+    if (relative)
+        return u"http://"_s + searchHost + url.before + keyword + url.after;
+    return url.before + keyword + url.after;
+}
+
+QString SlotGroupName(EngineGroup group, int index)
+{
+    return (group == EngineGroup::Japan ? u"Japan"_s : u"World"_s) + QString::number(index);
+}
+
+QString QueryKey(EngineGroup group, SearchCondition condition)
+{
+    if (group == EngineGroup::World)
+        return u"Query"_s;
+    switch (condition) {
+    case ConditionNone: return u"QueryNone"_s;
+    case ConditionAnd: return u"QueryAnd"_s;
+    case ConditionOr: return u"QueryOr"_s;
+    }
+    return {};
+}
+
+QStringList SlotKeys(EngineGroup group)
+{
+    QStringList keys{keyMenuCaption, keyListCaption, keyWindowCaption, keyHome};
+    for (int c = 0; c < conditionCount(group); ++c)
+        keys.append(QueryKey(group, SearchCondition(c)));
+    keys.append(keyCharset);
+    return keys;
+}
+
+EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &entries)
+{
+    EngineSlot slot;
+    const EngineCaptions &captions = engineCaptions(group, index);
+    slot.menuCaption = captions.menu.toString();
+    slot.listCaption = captions.list.toString();
+    slot.home = homePageUrl(group, index);
+    for (int c = 0; c < 3; ++c)
+        slot.query[c].url = builtInQuery(group, index, SearchCondition(c));
+
+    const QStringList keys = SlotKeys(group);
+    const auto ignore = [&slot](const QString &key, const QString &why) {
+        slot.problems.append(key + u" を無視しました: "_s + why);
+    };
+    const auto use = [&slot](const QString &key, QString &field, const QString &value) {
+        field = value;
+        slot.overriddenKeys.append(key);
+    };
+
+    // The charset first: the templates that use {searchTerms} depend on it.
+    std::optional<Charset> charset = Charset::Utf8;
+    for (const auto &[key, value] : entries) {
+        if (key != keyCharset)
+            continue;
+        charset = CharsetFromName(value);
+        if (!charset)
+            ignore(key, u"対応していない文字ｺｰﾄﾞ「"_s + value + u"」です (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP)"_s);
+    }
+
+    for (const auto &[key, value] : entries) {
+        if (!keys.contains(key)) {
+            ignore(key, u"このｸﾞﾙｰﾌﾟでは使えないｷｰです"_s);
+            continue;
+        }
+        if (key == keyCharset)
+            continue;
+        if (value.isEmpty()) {
+            ignore(key, u"値が空です"_s);
+            continue;
+        }
+        if (key == keyMenuCaption) {
+            use(key, slot.menuCaption, value);
+        } else if (key == keyListCaption) {
+            use(key, slot.listCaption, value);
+        } else if (key == keyWindowCaption) {
+            use(key, slot.windowCaption, value);
+        } else if (key == keyHome) {
+            const QString problem = CheckHomeUrl(value);
+            if (problem.isEmpty())
+                use(key, slot.home, value);
+            else
+                ignore(key, problem);
+        } else {
+            const TemplateCheck check = CheckUserTemplate(value);
+            if (!check.url) {
+                ignore(key, check.problem);
+                continue;
+            }
+            if (check.url->form == KeyWordForm::SearchTerms && !charset) {
+                ignore(key, u"{searchTerms} の文字ｺｰﾄﾞ (Charset) が正しくありません"_s);
+                continue;
+            }
+            const EngineQuery query{*check.url, false, charset.value_or(Charset::Utf8)};
+            if (group == EngineGroup::World) {
+                slot.query.fill(query);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    if (key == QueryKey(group, SearchCondition(c)))
+                        slot.query[c] = query;
+                }
+            }
+            slot.overriddenKeys.append(key);
+        }
+    }
+    slot.overriddenKeys.removeDuplicates();
+    return slot;
+}
+
+QString EngineSlot::toolTip() const
+{
+    QStringList lines;
+    if (overridden())
+        lines.append(u"engines.ini で変更: "_s + overriddenKeys.join(u", "_s));
+    lines += problems;
+    if (health)
+        lines.append(health->summary());
+    return lines.join(u'\n');
+}
+
+EngineDefinitions::EngineDefinitions()
+{
+    rebuild();
+}
+
+QString EngineDefinitions::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Quorbis/engines.ini"_s;
+}
+
+void EngineDefinitions::read(const QString &fileName)
+{
+    m_fileName = fileName;
+    QFile file(fileName);
+    parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+void EngineDefinitions::parse(const QByteArray &text)
+{
+    m_text = IniText::parse(text);
+    rebuild();
+}
+
+void EngineDefinitions::rebuild()
+{
+    const auto fill = [this](EngineGroup group, auto &table) {
+        for (int i = 0; i < int(table.size()); ++i) {
+            EngineSlot &slot = table[i];
+            const QString name = SlotGroupName(group, i);
+            slot = MakeEngineSlot(group, i, m_text.entries(name));
+            for (const int line : m_text.unreadableLines(name))
+                slot.problems.append(u"%1 行目を無視しました: ｷｰ=値 の形ではありません"_s.arg(line));
+            slot.health = readHealth(m_text, group, i);
+        }
+    };
+    fill(EngineGroup::Japan, m_japan);
+    fill(EngineGroup::World, m_world);
+}
+
+const EngineSlot &EngineDefinitions::slot(EngineGroup group, int index) const
+{
+    return group == EngineGroup::Japan ? m_japan.at(index) : m_world.at(index);
+}
+
+EngineEntries EngineDefinitions::entries(EngineGroup group, int index) const
+{
+    return m_text.entries(SlotGroupName(group, index));
+}
+
+template<typename Change>
+void EngineDefinitions::update(Change &&change)
+{
+    if (m_fileName.isEmpty())
+        m_fileName = defaultFileName();
+    // Start from the file as it is now: the user may have edited it meanwhile.
+    QFile current(m_fileName);
+    IniText text = IniText::parse(current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray());
+    current.close();
+    change(text);
+
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QSaveFile file(m_fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw QuorbisError{QuorbisErrorNumber::FileAccess,
+                           u"engines.ini に書き込めません。("_s + m_fileName + u')'};
+    }
+    m_text = text;
+    rebuild();
+}
+
+void EngineDefinitions::writeSlot(EngineGroup group, int index, const EngineEntries &entries)
+{
+    update([&](IniText &text) {
+        const QString name = SlotGroupName(group, index);
+        const EngineEntries before = text.entries(name);
+        for (const auto &entry : before) {
+            const bool kept = std::any_of(entries.begin(), entries.end(),
+                                          [&](const auto &e) { return e.first == entry.first; });
+            if (!kept)
+                text.removeKey(name, entry.first);
+        }
+        for (const auto &[key, value] : entries)
+            text.setValue(name, key, value);
+        if (entries.isEmpty())
+            text.removeGroup(name);
+    });
+}
+
+void EngineDefinitions::writeHealth(const QList<Checked> &results)
+{
+    update([&](IniText &text) {
+        for (const Checked &result : results) {
+            const QString name = checkGroupName(result.group, result.index);
+            text.setValue(name, keyCheckDate, result.health.checked.toString(Qt::ISODate));
+            text.setValue(name, keyHome, OutcomeToken(result.health.home));
+            text.setValue(name, u"Query"_s, OutcomeToken(result.health.query));
+        }
+    });
+}

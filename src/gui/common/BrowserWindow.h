@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+
+class QMdiSubWindow;
+
+// What the main window does with a browser child window. The window itself
+// lives in the browser module, loaded only when the first one opens, so that
+// start-up does not pay for Qt WebEngine.
+class BrowserWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The URL the window opens when it loads.
+    QString StartingAddress;
+    // True while the window is loaded; the window clears it when it unloads.
+    bool blnLoadFrm = false;
+
+    // Shows the window as a child of the main window, loading it first if it is not loaded.
+    virtual void ShowWindow() = 0;
+    // Unloads the window; the object stays for the next search.
+    virtual void Unload() = 0;
+    // Turns on the busy poll.
+    virtual void EnableTimer() = 0;
+    virtual void Navigate(const QString &url) = 0;
+    // Highlights every occurrence of `text` on the page and says in the status
+    // bar how many there are.
+    virtual void HighlightAll(const QString &text) = 0;
+    // Shows a notice of the main window in the status bar (empty: none).
+    virtual void ShowNotice(const QString &text) = 0;
+
+    QMdiSubWindow *subWindow() const;
+};
+
+using BrowserWindowFactory = BrowserWindow *(*)();
+
+// What the browser library offers once it is loaded.
+struct BrowserModule
+{
+    BrowserWindowFactory create = nullptr;
+    bool (*clearBrowsingData)() = nullptr;
+    void (*release)() = nullptr;
+    void (*prepare)() = nullptr;
+};
+// Loads the browser library; throws QuorbisError when it cannot. The
+// application installs it, so that the library is loaded at first use.
+using BrowserModuleLoader = BrowserModule (*)();
+void setBrowserModuleLoader(BrowserModuleLoader loader);
+
+// Creates a browser window, loading the browser library the first time;
+// throws QuorbisError when the library cannot be loaded.
+BrowserWindow *createBrowserWindow();
+// Tests that link the module directly install its factory.
+void setBrowserWindowFactory(BrowserWindowFactory factory);
+
+// Loads the browser library, creates the shared OpenGL context and the profile
+// (which starts Qt WebEngine) ahead of the first result window. Throws
+// QuorbisError when the library cannot be loaded; true when it prepared now.
+// The program leaves this to its first search: prepared at rest, Qt WebEngine
+// costs over 100 MiB before anyone searches (bench/run.sh idle).
+bool PrepareBrowser();
+
+// Clears the stored cookies, cache and site data of the result windows. Where
+// the browser has them open in this run, cookies and cache go at once and site
+// data at the next start: returns false then.
+bool ClearBrowsingData();
+// Lets the browser write what it keeps and let go of its profiles; call after
+// the last result window is gone.
+void ReleaseBrowser();

@@ -1,0 +1,847 @@
+#include "modules/browser/frmBrowser.h"
+
+#include "modules/browser/BrowserIcons.h"
+#include "core/browser/BrowserInput.h"
+#include "modules/browser/BrowserProfile.h"
+#include "modules/browser/FindBar.h"
+#include "modules/browser/FullScreenWindow.h"
+#include "gui/common/ComboHistory.h"
+#include "gui/common/Twips.h"
+#include "core/mdlMain.h"
+#include "core/settings/SettingsRecord.h"
+#include "core/settings/SettingsStore.h"
+#include "ui_frmBrowser.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCompleter>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QApplication>
+#include <QChildEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using mdlMain::Guarded;
+using mdlMain::IgnoringErrors;
+
+namespace {
+
+const QString moduleName = u"frmBrowser"_s;
+const QString captionSuffix = u" - Quorbis"_s;
+
+int pixels(double twips)
+{
+    return Twips::toPixels(twips);
+}
+
+double twips(int pixels)
+{
+    return Twips::fromPixels(pixels);
+}
+
+// The page of a result window: script dialogs carry the window's caption.
+class BrowserPage : public QWebEnginePage
+{
+public:
+    BrowserPage(QWebEngineProfile *profile, frmBrowser *owner, QObject *parent)
+        : QWebEnginePage(profile, parent), m_owner(owner)
+    {
+    }
+
+protected:
+    // No page of its own: a window asked for reaches newWindowRequested.
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+    void javaScriptAlert(const QUrl &, const QString &message) override
+    {
+        QMessageBox box(QMessageBox::Information, caption(), message, QMessageBox::Ok, m_owner);
+        box.exec();
+    }
+    bool javaScriptConfirm(const QUrl &, const QString &message) override
+    {
+        QMessageBox box(QMessageBox::Question, caption(), message, QMessageBox::Ok | QMessageBox::Cancel, m_owner);
+        return box.exec() == QMessageBox::Ok;
+    }
+    bool javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(m_owner, caption(), message, QLineEdit::Normal, defaultValue, &ok);
+        if (ok && result)
+            *result = text;
+        return ok;
+    }
+
+private:
+    QString caption() const
+    {
+        const QString title = m_owner->windowTitle();
+        return title.isEmpty() ? mdlMain::AppTitle : title;
+    }
+
+    frmBrowser *m_owner;
+};
+
+// Why a certificate could not be verified, in the words of the program.
+QString certificateProblem(const QWebEngineCertificateError &error)
+{
+    switch (error.type()) {
+    case QWebEngineCertificateError::CertificateCommonNameInvalid:
+        return u"証明書の名前がｻｲﾄの名前と一致しません。"_s;
+    case QWebEngineCertificateError::CertificateDateInvalid:
+        return u"証明書の有効期限が切れているか、まだ有効になっていません。"_s;
+    case QWebEngineCertificateError::CertificateAuthorityInvalid:
+        return u"証明書の発行元を信頼できません。"_s;
+    case QWebEngineCertificateError::CertificateRevoked:
+        return u"証明書は失効しています。"_s;
+    case QWebEngineCertificateError::CertificateWeakKey:
+    case QWebEngineCertificateError::CertificateWeakSignatureAlgorithm:
+        return u"証明書の暗号が弱すぎます。"_s;
+    default:
+        return u"証明書に問題があります。"_s + u" ("_s + error.description() + u')';
+    }
+}
+
+// What a window shows when the process that drew its page has ended.
+QString crashPage(const QString &address)
+{
+    return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>ﾍﾟｰｼﾞを表示できません</title></head>"
+           "<body><h3>このﾍﾟｰｼﾞを表示していた処理が異常終了しました。</h3>"
+           "<p><a id=\"reload\" href=\""_s
+        + address.toHtmlEscaped() + u"\">再読み込み</a></p></body></html>"_s;
+}
+
+} // namespace
+
+std::optional<int> ProgressPercent(qint64 progress, qint64 progressMax)
+{
+    if (progress == -1 || progressMax == 0 || progress >= progressMax)
+        return std::nullopt;
+    // 64-bit arithmetic: the product no longer overflows for large figures.
+    const double percent = double(progress) * 100.0 / double(progressMax);
+    return int(std::clamp(percent, 0.0, 100.0));
+}
+
+BrowserWindow *quorbis_createBrowserWindow()
+{
+    return new frmBrowser;
+}
+
+frmBrowser::frmBrowser() : ui(new Ui::frmBrowser), pbProgressBar(nullptr), timTimer(new QTimer(this))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    createToolBar();
+
+    ui->lblAddress->resize(std::max(ui->lblAddress->width(), ui->lblAddress->sizeHint().width()),
+                           ui->lblAddress->height());
+    ui->picAddress->resize(width(), pixels(380));
+    ui->cboAddress->installEventFilter(this);
+    ui->cboAddress->lineEdit()->installEventFilter(this);
+    OfferHistoryInPopup(ui->cboAddress);
+    ui->cboAddress->completer()->popup()->installEventFilter(this);
+    connect(ui->cboAddress, &QComboBox::activated, this, &frmBrowser::cboAddress_Click);
+
+    panels[0] = new QLabel(ui->sbStatusBar);
+    panels[0]->setObjectName(u"sbPanel1"_s);
+    panels[0]->setMinimumWidth(pixels(2540));
+    panels[1] = new QLabel(u"...ｱﾄﾞﾚｽ名..."_s, ui->sbStatusBar);
+    panels[1]->setObjectName(u"sbPanel2"_s);
+    panels[1]->setMinimumWidth(pixels(2540));
+    ui->sbStatusBar->addWidget(panels[0]);
+    ui->sbStatusBar->addWidget(panels[1], 1);
+    ui->sbStatusBar->resize(width(), std::max(pixels(270), ui->sbStatusBar->sizeHint().height()));
+
+    // The progress bar lives inside the status bar, over panel 1.
+    pbProgressBar = new QProgressBar(ui->sbStatusBar);
+    pbProgressBar->setObjectName(u"pbProgressBar"_s);
+    pbProgressBar->setRange(0, 100);
+    pbProgressBar->setTextVisible(false);
+    pbProgressBar->hide();
+
+    ui->txtUrl->hide();
+    m_findBar = new FindBar(this);
+    connect(m_findBar, &FindBar::findRequested, this, &frmBrowser::findInPage);
+    connect(m_findBar, &FindBar::restartRequested, this, [this] {
+        // The engine keeps searching the old way for the same text: end that search first.
+        if (brwWebBrowser)
+            brwWebBrowser->findText(QString());
+        findInPage(false);
+    });
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        if (brwWebBrowser)
+            brwWebBrowser->findText(QString());
+        Form_Resize();
+        if (brwWebBrowser)
+            brwWebBrowser->setFocus();
+    });
+    createShortcuts();
+    timTimer->setObjectName(u"timTimer"_s);
+    timTimer->setInterval(200);
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+}
+
+frmBrowser::~frmBrowser()
+{
+    delete ui;
+}
+
+void frmBrowser::createToolBar()
+{
+    QToolBar *bar = ui->tbToolBar;
+    const auto add = [this, bar](const QString &key, BrowserIconKind icon, const QString &tip) {
+        QAction *action = bar->addAction(BrowserIcon(icon), QString());
+        action->setObjectName(key);
+        action->setToolTip(tip);
+        buttons.insert(key, action);
+        buttonKeys.append(key);
+        return action;
+    };
+    QAction *separator = bar->addSeparator();
+    separator->setObjectName(u"Sep0"_s);
+    buttons.insert(u"Sep0"_s, separator);
+    buttonKeys.append(u"Sep0"_s);
+    add(u"Back"_s, BrowserIconKind::Back, u"戻る"_s)->setEnabled(false);
+    add(u"Forward"_s, BrowserIconKind::Forward, u"進む"_s)->setEnabled(false);
+    add(u"Stop"_s, BrowserIconKind::Stop, u"中止"_s);
+    add(u"Refresh"_s, BrowserIconKind::Refresh, u"更新"_s);
+    add(u"Home"_s, BrowserIconKind::Home, u"ﾎｰﾑ"_s)->setVisible(false);
+    add(u"Search"_s, BrowserIconKind::Search, u"検索"_s)->setVisible(false);
+    auto *gap = new QWidget(bar);
+    gap->setFixedWidth(pixels(180));
+    QAction *gapAction = bar->addWidget(gap);
+    gapAction->setObjectName(u"Sep1"_s);
+    buttons.insert(u"Sep1"_s, gapAction);
+    buttonKeys.append(u"Sep1"_s);
+    add(u"Browser"_s, BrowserIconKind::Browser, u"ﾌﾞﾗｳｻﾞ表示"_s);
+    bar->resize(width(), std::max(pixels(384), bar->sizeHint().height()));
+    connect(bar, &QToolBar::actionTriggered, this, [this](QAction *action) { tbToolBar_ButtonClick(action->objectName()); });
+}
+
+void frmBrowser::createView()
+{
+    brwWebBrowser = new QWebEngineView(this);
+    brwWebBrowser->setObjectName(u"brwWebBrowser"_s);
+    auto *page = new BrowserPage(BrowserProfile(), this, brwWebBrowser);
+    brwWebBrowser->setPage(page);
+    // Ctrl + wheel zooms: the wheel goes to the widget the view draws into.
+    brwWebBrowser->installEventFilter(this);
+    const auto children = brwWebBrowser->findChildren<QWidget *>();
+    for (QWidget *child : children)
+        child->installEventFilter(this);
+
+    connect(page, &QWebEnginePage::linkHovered, this, &frmBrowser::brwWebBrowser_StatusTextChange);
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int p) { brwWebBrowser_ProgressChange(p, 100); });
+    connect(page, &QWebEnginePage::loadStarted, this, &frmBrowser::brwWebBrowser_DownloadBegin);
+    // urlChanged already fires when a navigation starts: redirect hops and pages
+    // that never load would enter the address list. A finished load has committed.
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        const QUrl url = brwWebBrowser->url();
+        // The page the window puts up itself after a crash is no address.
+        if (ok && !url.isEmpty() && url.scheme() != u"data")
+            brwWebBrowser_NavigateComplete2(LocationURL());
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::brwWebBrowser_DownloadComplete);
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+        // Chromium keeps a zoom per site: the window's own zoom goes with it.
+        if (brwWebBrowser && !qFuzzyCompare(brwWebBrowser->zoomFactor(), m_zoom))
+            brwWebBrowser->setZoomFactor(m_zoom);
+    });
+    connect(page, &QWebEnginePage::certificateError, this, &frmBrowser::certificateError);
+    connect(page, &QWebEnginePage::newWindowRequested, this, &frmBrowser::newWindowRequested);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { renderProcessTerminated(status); });
+    connect(page, &QWebEnginePage::fullScreenRequested, this, &frmBrowser::fullScreenRequested);
+    connect(page, &QWebEnginePage::findTextFinished, this, &frmBrowser::showMatchCount);
+    connect(page->profile(), &QWebEngineProfile::downloadRequested, this, &frmBrowser::downloadRequested);
+    if (!qFuzzyCompare(m_zoom, 1.0))
+        brwWebBrowser->setZoomFactor(m_zoom);
+    QAction *back = page->action(QWebEnginePage::Back);
+    QAction *forward = page->action(QWebEnginePage::Forward);
+    connect(back, &QAction::changed, this, [this, back] { brwWebBrowser_CommandStateChange(2, back->isEnabled()); });
+    connect(forward, &QAction::changed, this,
+            [this, forward] { brwWebBrowser_CommandStateChange(1, forward->isEnabled()); });
+    brwWebBrowser->show();
+}
+
+QString frmBrowser::LocationName() const
+{
+    return brwWebBrowser ? brwWebBrowser->title() : QString();
+}
+
+QString frmBrowser::LocationURL() const
+{
+    // Encoded as sent: the Japanese engines' query bytes are not UTF-8 and would show as garbage.
+    return brwWebBrowser ? QString::fromLatin1(brwWebBrowser->url().toEncoded()) : QString();
+}
+
+void frmBrowser::ShowWindow()
+{
+    if (m_loaded) {
+        if (QMdiSubWindow *sub = subWindow())
+            sub->show();
+        show();
+        return;
+    }
+    m_loaded = true;
+    Form_Load();
+}
+
+void frmBrowser::Unload()
+{
+    if (QMdiSubWindow *sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+FullScreenWindow *frmBrowser::fullScreenWindow() const
+{
+    return m_fullScreen;
+}
+
+void frmBrowser::HighlightAll(const QString &text)
+{
+    if (!brwWebBrowser)
+        return;
+    m_highlighted = text;
+    if (text.isEmpty()) {
+        panels[0]->clear();
+        panels[0]->setStyleSheet(QString());
+    }
+    brwWebBrowser->findText(text);
+}
+
+void frmBrowser::EnableTimer()
+{
+    timTimer->start();
+}
+
+void frmBrowser::Navigate(const QString &url)
+{
+    if (brwWebBrowser)
+        brwWebBrowser->load(QUrl(url, QUrl::TolerantMode));
+}
+
+void frmBrowser::Form_Load()
+{
+    Guarded(moduleName, u"Form_Load"_s, [this] {
+        const QString widthText = GetSetting(mdlMain::AppTitle, u"Settings"_s, u"BrowserWidth"_s, u"4500"_s);
+        const QString heightText = GetSetting(mdlMain::AppTitle, u"Settings"_s, u"BrowserHeight"_s, u"5000"_s);
+        // An unreadable size falls back to its default rather than leaving the window unusable.
+        const double width = ToSingle(widthText).value_or(4500.0f);
+        const double height = ToSingle(heightText).value_or(5000.0f);
+        QMdiSubWindow *sub = subWindow();
+        QWidget *outer = sub ? static_cast<QWidget *>(sub) : this;
+
+        createView();
+        outer->setGeometry(0, 0, std::max(1, pixels(width)), std::max(1, pixels(height)));
+        show();
+        outer->show();
+        // Not repaint(): painting at once would flush the main window, and with
+        // it every page already open, once per bar of every new window.
+        ui->tbToolBar->update();
+        ui->picAddress->update();
+
+        if (!StartingAddress.isEmpty()) {
+            ui->cboAddress->setEditText(StartingAddress);
+            ui->cboAddress->addItem(StartingAddress);
+            EnableTimer();
+            Navigate(StartingAddress);
+        }
+    });
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    BrowserWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmBrowser::Form_Resize()
+{
+    Guarded(moduleName, u"Form_Resize"_s, [this] {
+        QMdiSubWindow *sub = subWindow();
+        QWidget *outer = sub ? static_cast<QWidget *>(sub) : this;
+        if (outer->isMinimized())
+            return;
+        if (twips(outer->width()) < 2400)
+            outer->resize(pixels(2400), outer->height());
+        if (twips(outer->height()) < 2000)
+            outer->resize(outer->width(), pixels(2000));
+
+        const SettingsRecord &settings = mdlMain::Settings;
+        const auto bar = [](QWidget *widget, qint32 setting) {
+            widget->setVisible(setting == 1);
+            return setting == 1 ? widget->height() : 0;
+        };
+        const int toolBar = bar(ui->tbToolBar, settings.BToolBar);
+        const int address = bar(ui->picAddress, settings.BAddressBar);
+        const int status = bar(ui->sbStatusBar, settings.BStatusBar);
+        layoutBars(toolBar, address, status);
+        const int find = m_findBar->isVisible() ? m_findBar->sizeHint().height() : 0;
+        if (find > 0)
+            m_findBar->setGeometry(0, height() - status - find, width(), find);
+
+        const QRect label = ui->lblAddress->geometry();
+        ui->cboAddress->setGeometry(label.x() + label.width(), ui->cboAddress->y(),
+                                    std::max(0, width() - label.x() - label.width() - pixels(20)),
+                                    ui->cboAddress->height());
+        if (brwWebBrowser) {
+            brwWebBrowser->setGeometry(pixels(20), toolBar + address + pixels(20), std::max(0, width() - pixels(40)),
+                                       std::max(0, height() - toolBar - address - status - find - pixels(40)));
+        }
+    });
+}
+
+void frmBrowser::layoutBars(int toolBarHeight, int addressHeight, int statusHeight)
+{
+    // The bars are docked: the tool bar and the address strip at the top, the status bar at the bottom.
+    if (toolBarHeight > 0)
+        ui->tbToolBar->setGeometry(0, 0, width(), toolBarHeight);
+    if (addressHeight > 0)
+        ui->picAddress->setGeometry(0, toolBarHeight, width(), addressHeight);
+    if (statusHeight > 0)
+        ui->sbStatusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}
+
+void frmBrowser::closeEvent(QCloseEvent *event)
+{
+    if (m_loaded) {
+        m_loaded = false;
+        delete m_fullScreen;
+        m_findBar->hide();
+        m_highlighted.clear();
+        timTimer->stop();
+        m_busy = false;
+        if (brwWebBrowser) {
+            brwWebBrowser->page()->disconnect(this);
+            brwWebBrowser->disconnect(this);
+            brwWebBrowser->deleteLater();
+            brwWebBrowser = nullptr;
+        }
+        pbProgressBar->hide();
+        ui->cboAddress->clear();
+        setWindowTitle(QString());
+        buttons.value(u"Back"_s)->setEnabled(false);
+        buttons.value(u"Forward"_s)->setEnabled(false);
+        panels[1]->setText(u"...ｱﾄﾞﾚｽ名..."_s);
+        ui->txtUrl->clear();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frmBrowser::Form_Unload()
+{
+    Guarded(moduleName, u"Form_Unload"_s, [this] { blnLoadFrm = false; });
+}
+
+void frmBrowser::tbToolBar_ButtonClick(const QString &key)
+{
+    IgnoringErrors([this] { timTimer->start(); });
+    if (!brwWebBrowser)
+        return;
+    if (key == u"Back") {
+        IgnoringErrors([this] { brwWebBrowser->back(); });
+    } else if (key == u"Forward") {
+        IgnoringErrors([this] { brwWebBrowser->forward(); });
+    } else if (key == u"Refresh") {
+        IgnoringErrors([this] { brwWebBrowser->reload(); });
+    } else if (key == u"Home" || key == u"Search") {
+        IgnoringErrors([this] { Navigate(StartingAddress); });
+    } else if (key == u"Stop") {
+        IgnoringErrors([this] { timTimer->stop(); });
+        IgnoringErrors([this] { brwWebBrowser->stop(); });
+        IgnoringErrors([this] { setWindowTitle(LocationName()); });
+        IgnoringErrors([this] { pbProgressBar->hide(); });
+    } else if (key == u"Browser") {
+        IgnoringErrors([this] { QDesktopServices::openUrl(QUrl(ui->cboAddress->currentText(), QUrl::TolerantMode)); });
+    }
+}
+
+void frmBrowser::cboAddress_Click()
+{
+    Guarded(moduleName, u"cboAddress_Click"_s, [this] {
+        if (m_blnListUpdating)
+            return;
+        EnableTimer();
+        Navigate(BrowserInput::typedAddress(ui->cboAddress->currentText()));
+    });
+}
+
+void frmBrowser::cboAddress_KeyPress(int KeyAscii)
+{
+    Guarded(moduleName, u"cboAddress_KeyPress"_s, [this, KeyAscii] {
+        if (KeyAscii == 13 && !ui->cboAddress->currentText().isEmpty())
+            cboAddress_Click();
+    });
+}
+
+bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (brwWebBrowser && (watched == brwWebBrowser || brwWebBrowser->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::Wheel) {
+            const auto *wheel = static_cast<QWheelEvent *>(event);
+            if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
+                zoom(wheel->angleDelta().y() > 0 ? 1 : -1);
+                return true;
+            }
+        }
+        return BrowserWindow::eventFilter(watched, event);
+    }
+    QAbstractItemView *offered = ui->cboAddress->completer()->popup();
+    if (event->type() == QEvent::KeyPress && watched == offered) {
+        // Enter while addresses are offered navigates to what the box shows, once.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            offered->hide();
+            cboAddress_KeyPress(13);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress
+        && (watched == ui->cboAddress || watched == ui->cboAddress->lineEdit())) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // The combo box forwards its keys to the line edit: act on one of the two only.
+        if (watched == ui->cboAddress) {
+            cboAddress_KeyPress(enter ? 13 : (key->text().isEmpty() ? 0 : key->text().at(0).unicode()));
+            // Passed on, Enter on a listed address would make the box navigate a second time.
+            if (enter)
+                return true;
+        }
+    }
+    return BrowserWindow::eventFilter(watched, event);
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (m_busy)
+        return;
+    timTimer->stop();
+    Form_Resize();
+}
+
+void frmBrowser::brwWebBrowser_StatusTextChange(const QString &Text)
+{
+    // The pointer leaving a link must not wipe what the window has just said.
+    if (!(Text.isEmpty() && m_noticeShown)) {
+        panels[1]->setText(Text);
+        panels[1]->setStyleSheet(QString());
+        m_noticeShown = false;
+    }
+    ui->txtUrl->setText(Text);
+}
+
+void frmBrowser::brwWebBrowser_ProgressChange(qint64 Progress, qint64 ProgressMax)
+{
+    if (const std::optional<int> percent = ProgressPercent(Progress, ProgressMax)) {
+        // QProgressBar repaints at once on every change; with many pages loading
+        // that recomposes the whole main window each time. Let the change wait
+        // for the next ordinary paint instead.
+        pbProgressBar->setUpdatesEnabled(false);
+        pbProgressBar->setValue(*percent);
+        pbProgressBar->setUpdatesEnabled(true);
+    }
+}
+
+void frmBrowser::brwWebBrowser_CommandStateChange(int Command, bool Enable)
+{
+    if (Command == 1)
+        buttons.value(u"Forward"_s)->setEnabled(Enable);
+    else if (Command == 2)
+        buttons.value(u"Back"_s)->setEnabled(Enable);
+}
+
+void frmBrowser::brwWebBrowser_DownloadBegin()
+{
+    m_busy = true;
+    Form_Resize();
+    setWindowTitle(LocationName() + captionSuffix);
+    const QRect panel = panels[0]->geometry();
+    pbProgressBar->setGeometry(panel.x(), pixels(25), panel.width(),
+                               std::max(1, ui->sbStatusBar->height() - pixels(25)));
+    pbProgressBar->setUpdatesEnabled(false);
+    pbProgressBar->setValue(0);
+    pbProgressBar->setMinimum(0);
+    pbProgressBar->setMaximum(100);
+    pbProgressBar->setUpdatesEnabled(true);
+    pbProgressBar->show();
+    pbProgressBar->raise();
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete()
+{
+    m_busy = false;
+    IgnoringErrors([this] { setWindowTitle(LocationName()); });
+    IgnoringErrors([this] { pbProgressBar->hide(); });
+}
+
+void frmBrowser::brwWebBrowser_NavigateComplete2(const QString &URL)
+{
+    setWindowTitle(LocationName());
+    QComboBox *box = ui->cboAddress;
+    for (int i = 0; i < box->count(); ++i) {
+        if (box->itemText(i) == URL) {
+            box->removeItem(i);
+            break;
+        }
+    }
+    m_blnListUpdating = true;
+    box->insertItem(0, URL);
+    box->setCurrentIndex(0);
+    box->setEditText(URL);
+    cboAddress_Click(); // what selecting from code raises; the flag keeps it from navigating
+    m_blnListUpdating = false;
+}
+
+void frmBrowser::ShowNotice(const QString &text)
+{
+    // Panel 1 carries no text of its own (the progress bar covers it while a
+    // page loads); panel 2's status text changes with every hovered link.
+    panels[0]->setText(text);
+    panels[0]->setStyleSheet(QString());
+}
+
+void frmBrowser::brwWebBrowser_NewWindow2(const QString &url)
+{
+    Navigate(url.isEmpty() ? ui->txtUrl->text() : url);
+}
+
+void frmBrowser::createShortcuts()
+{
+    // Only in the result window that has the focus.
+    const auto add = [this](const QKeySequence &key, auto act) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, act);
+    };
+    add(QKeySequence::Find, [this] { openFindBar(); });
+    for (const QKeySequence &key : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)})
+        add(key, [this] { zoom(1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
+    add(QKeySequence(Qt::Key_F5), [this] { tbToolBar_ButtonClick(u"Refresh"_s); });
+    add(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_findBar->isVisible() && m_findBar->isAncestorOf(QApplication::focusWidget())) {
+            m_findBar->hide();
+            emit m_findBar->closed();
+        } else {
+            tbToolBar_ButtonClick(u"Stop"_s);
+        }
+    });
+    add(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { tbToolBar_ButtonClick(u"Back"_s); });
+    add(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { tbToolBar_ButtonClick(u"Forward"_s); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { focusAddress(); });
+}
+
+void frmBrowser::openFindBar()
+{
+    if (!brwWebBrowser)
+        return;
+    m_highlighted.clear();
+    m_findBar->open();
+    Form_Resize();
+}
+
+void frmBrowser::findInPage(bool backward)
+{
+    if (!brwWebBrowser)
+        return;
+    m_highlighted.clear();
+    QWebEnginePage::FindFlags flags;
+    if (backward)
+        flags |= QWebEnginePage::FindBackward;
+    if (m_findBar->caseSensitive())
+        flags |= QWebEnginePage::FindCaseSensitively;
+    brwWebBrowser->findText(m_findBar->text(), flags);
+}
+
+void frmBrowser::showMatchCount(const QWebEngineFindTextResult &result)
+{
+    if (m_highlighted.isEmpty()) {
+        m_findBar->showMatches(result.activeMatch(), result.numberOfMatches());
+        return;
+    }
+    // Find across every window: the count where the progress shows while loading.
+    const int matches = result.numberOfMatches();
+    panels[0]->setText(u"｢%1｣ %2件"_s.arg(m_highlighted).arg(matches));
+    panels[0]->setStyleSheet(matches == 0 ? u"QLabel { background: #ff9090; }"_s : QString());
+}
+
+void frmBrowser::zoom(int direction)
+{
+    if (!brwWebBrowser)
+        return;
+    m_zoom = direction == 0 ? 1.0 : BrowserInput::zoomStep(m_zoom, direction);
+    brwWebBrowser->setZoomFactor(m_zoom);
+    setStatusNotice(u"拡大率 %1%"_s.arg(qRound(m_zoom * 100)));
+}
+
+void frmBrowser::focusAddress()
+{
+    if (!ui->picAddress->isVisible())
+        return;
+    ui->cboAddress->setFocus(Qt::ShortcutFocusReason);
+    ui->cboAddress->lineEdit()->selectAll();
+}
+
+void frmBrowser::setStatusNotice(const QString &text, bool alarm)
+{
+    panels[1]->setText(text);
+    panels[1]->setStyleSheet(alarm ? u"QLabel { color: #b00000; }"_s : QString());
+    m_noticeShown = true;
+}
+
+void frmBrowser::downloadRequested(QWebEngineDownloadRequest *download)
+{
+    if (!brwWebBrowser || download->page() != brwWebBrowser->page())
+        return;
+    // Nothing is saved where the person has not chosen.
+    QFileDialog dialog(this, u"名前を付けて保存"_s,
+                       QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    dialog.setObjectName(u"dlgSaveDownload"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(download->downloadFileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        download->cancel();
+        setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞを取り消しました。"_s);
+        return;
+    }
+    const QFileInfo target(dialog.selectedFiles().constFirst());
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+
+    const QString name = target.fileName();
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this, download, name] {
+        const qint64 total = download->totalBytes();
+        const qint64 received = download->receivedBytes();
+        const QRect panel = panels[0]->geometry();
+        pbProgressBar->setGeometry(panel.x(), pixels(25), panel.width(),
+                                   std::max(1, ui->sbStatusBar->height() - pixels(25)));
+        pbProgressBar->setValue(total > 0 ? int(received * 100 / total) : 0);
+        pbProgressBar->show();
+        pbProgressBar->raise();
+        setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞ中: %1 (%2 KB)"_s.arg(name).arg(received / 1024));
+    });
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+            [this, download](QWebEngineDownloadRequest::DownloadState state) {
+                switch (state) {
+                case QWebEngineDownloadRequest::DownloadCompleted:
+                    pbProgressBar->hide();
+                    setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞが完了しました: "_s
+                                    + QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
+                    break;
+                case QWebEngineDownloadRequest::DownloadInterrupted:
+                    pbProgressBar->hide();
+                    setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞに失敗しました: "_s + download->interruptReasonString(), true);
+                    break;
+                case QWebEngineDownloadRequest::DownloadCancelled:
+                    pbProgressBar->hide();
+                    setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞを取り消しました。"_s);
+                    break;
+                default:
+                    break;
+                }
+            });
+    download->accept();
+}
+
+void frmBrowser::certificateError(const QWebEngineCertificateError &error)
+{
+    QWebEngineCertificateError pending = error;
+    pending.defer();
+    // Asked once the engine has returned: the answer comes later.
+    QTimer::singleShot(0, this, [this, pending]() mutable {
+        const QString host = pending.url().host();
+        QMessageBox box(QMessageBox::Warning, u"ｾｷｭﾘﾃｨの警告"_s,
+                        host + u" のｻｰﾊﾞｰ証明書を確認できません。\n"_s + certificateProblem(pending)
+                            + u"\n\n第三者がこのｻｲﾄになりすましている可能性があります。"
+                              u"進むと、Quorbis を終了するまでこのｻｲﾄの証明書を受け入れます。"_s,
+                        QMessageBox::NoButton, this);
+        box.setObjectName(u"dlgCertificate"_s);
+        QPushButton *back = box.addButton(u"戻る(&B)"_s, QMessageBox::RejectRole);
+        QPushButton *goOn =
+            pending.isOverridable() ? box.addButton(u"このｻｲﾄへ進む(&G)"_s, QMessageBox::AcceptRole) : nullptr;
+        box.setDefaultButton(back);
+        box.setEscapeButton(back);
+        box.exec();
+        if (goOn && box.clickedButton() == goOn) {
+            pending.acceptCertificate();
+        } else {
+            pending.rejectCertificate();
+            setStatusNotice(host + u" の表示を取りやめました(証明書を確認できません)。"_s, true);
+        }
+    });
+}
+
+void frmBrowser::newWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    const QUrl url = request.requestedUrl();
+    const bool known = !url.isEmpty() && url != QUrl(u"about:blank"_s);
+    if (!request.isUserInitiated()) {
+        setStatusNotice(u"ﾎﾟｯﾌﾟｱｯﾌﾟ ｳｨﾝﾄﾞｳを阻止しました。"_s + (known ? u" ("_s + url.toString() + u')' : QString()),
+                        true);
+        return;
+    }
+    brwWebBrowser_NewWindow2(known ? url.toString() : QString());
+}
+
+void frmBrowser::renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    const QString address = LocationURL();
+    m_busy = false;
+    timTimer->stop();
+    pbProgressBar->hide();
+    setStatusNotice(u"ﾍﾟｰｼﾞの表示処理が異常終了しました。再読み込みしてください。"_s, true);
+    // Not from inside the engine's notice of the end: after it.
+    QTimer::singleShot(0, this, [this, address] {
+        if (brwWebBrowser)
+            brwWebBrowser->setHtml(crashPage(address));
+    });
+}
+
+void frmBrowser::fullScreenRequested(QWebEngineFullScreenRequest request)
+{
+    if (request.toggleOn()) {
+        if (m_fullScreen || !brwWebBrowser)
+            return request.reject();
+        request.accept();
+        m_fullScreen = new FullScreenWindow(brwWebBrowser);
+    } else {
+        request.accept();
+        delete m_fullScreen;
+        if (brwWebBrowser)
+            brwWebBrowser->setFocus();
+    }
+}

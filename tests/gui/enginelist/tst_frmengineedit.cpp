@@ -1,0 +1,302 @@
+#include "../../common/HttpServer.h"
+#include "../../common/MainWindowFixture.h"
+#include "../../common/ModalDriver.h"
+#include "../../common/UserInput.h"
+#include "gui/enginelist/frmEngineEdit.h"
+#include "gui/enginelist/frmSearch.h"
+#include "core/engines/NetProbeLoader.h"
+#include "ui_frmEngineEdit.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+extern "C" NetProbe *quorbis_createNetProbe(QObject *parent);
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(QUORBIS_TEST_DATA "/") + name;
+}
+
+QByteArray fixtureBytes(const QString &name)
+{
+    QFile file(fixture(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Acts on the editor once it is up; a failing check inside leaves no dialog open.
+template<typename Act>
+std::shared_ptr<bool> whenEditor(Act act)
+{
+    return whenModal<frmEngineEdit>([act](frmEngineEdit *dialog) {
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Opens the editor as a person does: ｻｰﾁｴﾝｼﾞﾝ menu by its access key, then E.
+template<typename Act>
+bool editFromMenu(frmMain *w, Act act)
+{
+    const auto acted = whenEditor(act);
+    UserInput::key(w, Qt::Key_S, Qt::AltModifier);
+    if (!QTest::qWaitFor([w] { return w->ui->mnuSearch->isVisible(); }, 5000))
+        return false;
+    UserInput::key(w->ui->mnuSearch, Qt::Key_E);
+    return *acted;
+}
+
+// Clicks into a field of the dialog and types ASCII, as a person does.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    UserInput::click(field);
+    QTest::keyClick(UserInput::windowOf(field), Qt::Key_A, Qt::ControlModifier);
+    UserInput::type(field, text);
+}
+
+} // namespace
+
+class tst_frmEngineEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setNetProbeFactory(&quorbis_createNetProbe); }
+
+    void editFromTheMenu()
+    {
+        MainWindowFixture f;
+        frmMain *w = f.start();
+        focusKeyWord(w);
+        const bool acted = editFromMenu(w, [](frmEngineEdit *dialog) {
+            QCOMPARE(dialog->windowTitle(), u"ｴﾝｼﾞﾝの編集"_s);
+            QCOMPARE(dialog->ui->cboSlot->currentText(), u"日本 0: goo"_s);
+            QCOMPARE(dialog->ui->txtQueryNone->text(), QString());
+            QVERIFY(dialog->ui->txtQueryNone->placeholderText().startsWith(
+                u"http://www.goo.ne.jp/default.asp?MT={E}&WTS=ntt"_s));
+            QVERIFY(!dialog->ui->cmdApply->isEnabled());
+            QVERIFY(!dialog->ui->cboCharset->isEnabled()); // no {searchTerms}, no charset to choose
+            UserInput::key(dialog, Qt::Key_1, Qt::AltModifier); // the label's access key
+            QVERIFY(dialog->ui->txtQueryNone->hasFocus());
+            UserInput::type(dialog, u"https://search.example.test/web?q={S}"_s);
+            QVERIFY2(dialog->ui->txtPreview->toPlainText().startsWith(
+                         u"指定なし: https://search.example.test/web?q=%93%FA%96%7B%8C%EA%20%61%62%63\n"
+                         "すべてを含む: http://www.goo.ne.jp/default.asp?MT=%C6%FC%CB%DC%B8%EC%20%61%62%63&"_s),
+                     qPrintable(dialog->ui->txtPreview->toPlainText()));
+            typeInto(dialog->ui->txtListCaption, u"Example"_s);
+            QVERIFY(dialog->ui->cmdApply->isEnabled());
+            UserInput::click(dialog->ui->cmdOK);
+        });
+        QVERIFY(acted);
+        QCOMPARE(f.engines(), QByteArray("[Japan0]\nListCaption=Example\nQueryNone=https://search.example.test/web?q={S}\n"));
+        const QListWidgetItem *row = w->searchWindow()->lstSearchJ->item(0);
+        QCOMPARE(row->text(), u"Example"_s);
+        QVERIFY(row->font().italic());
+        // The next search goes to the new address.
+        w->ui->cboKeyWord->setFocus();
+        UserInput::type(w, u"abc"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(w->query.strSearchURL[0][0], u"https://search.example.test/web?q=%61%62%63"_s);
+        QVERIFY(w->query.strSearchURL[0][1].startsWith(u"http://search.yahoo.co.jp/"_s));
+    }
+
+    // A right click opens the list's menu on the row under the pointer, without
+    // touching the selection; 編集 opens the editor on that engine.
+    void contextMenuEditsTheRowUnderThePointer()
+    {
+        MainWindowFixture f;
+        f.store.values = {{u"Settings/SEngineJ"_s, u"10001"_s}};
+        frmMain *w = f.start();
+        frmSearch *search = w->searchWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(search));
+        QListWidget *list = search->lstSearchW;
+        const QPoint row = list->visualItemRect(list->item(3)).center();
+        QTest::mouseClick(UserInput::windowOf(list), Qt::RightButton, {}, UserInput::at(list->viewport(), row));
+        QTRY_VERIFY(search->mnuList->isVisible());
+        QVERIFY(search->mnuListEdit->isEnabled());
+        QCOMPARE(selectedRows(search->lstSearchJ), QList<int>({0, 4}));
+        QVERIFY(selectedRows(list).isEmpty());
+        const auto acted = whenEditor([](frmEngineEdit *dialog) {
+            QCOMPARE(dialog->ui->cboSlot->currentText(), u"海外 3: HotBot"_s);
+            QVERIFY(dialog->ui->txtQueryNone->isVisible());
+            QVERIFY(!dialog->ui->txtQueryAnd->isVisible());
+            QCOMPARE(dialog->ui->lblQueryNone->text(), u"検索 URL(&1) :"_s);
+            typeInto(dialog->ui->txtMenuCaption, u"Hot"_s);
+            UserInput::key(dialog, Qt::Key_Escape); // ｷｬﾝｾﾙ: nothing is kept
+        });
+        UserInput::key(search->mnuList, Qt::Key_E);
+        QVERIFY(*acted);
+        QVERIFY(!QFile::exists(f.enginesFile()));
+        QCOMPARE(w->mnuSearchEngineW.at(3)->text(), u"HotBot(&H)"_s);
+    }
+
+    void resetToBuiltIn()
+    {
+        MainWindowFixture f;
+        f.writeEngines("; mine\n[Japan0]\nListCaption=Example\nFuture=kept until reset\n[Japan1]\nListCaption=Y\n");
+        frmMain *w = f.start();
+        QCOMPARE(w->searchWindow()->lstSearchJ->item(0)->text(), u"Example"_s);
+        const auto acted = whenEditor([](frmEngineEdit *dialog) {
+            QCOMPARE(dialog->ui->txtListCaption->text(), u"Example"_s);
+            QVERIFY(dialog->ui->lblProblems->text().contains(u"Future を無視しました"_s));
+            UserInput::click(dialog->ui->cmdReset);
+            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
+            QVERIFY(dialog->ui->lblProblems->text().isEmpty());
+            UserInput::click(dialog->ui->cmdOK);
+        });
+        w->ui->mnuSearchEdit->trigger();
+        QVERIFY(*acted);
+        QCOMPARE(f.engines(), QByteArray("; mine\n[Japan1]\nListCaption=Y\n"));
+        QCOMPARE(w->searchWindow()->lstSearchJ->item(0)->text(), u"goo"_s);
+        QVERIFY(!w->searchWindow()->lstSearchJ->item(0)->font().italic());
+    }
+
+    // A value the program cannot use is kept as written, and the reason shown.
+    void invalidValueShowsWhy()
+    {
+        MainWindowFixture f;
+        frmMain *w = f.start();
+        const auto acted = whenEditor([](frmEngineEdit *dialog) {
+            typeInto(dialog->ui->txtHome, u"not a url"_s);
+            QVERIFY(dialog->ui->lblProblems->text().startsWith(u"Home を無視しました"_s));
+            QVERIFY(dialog->ui->txtPreview->toPlainText().endsWith(u"ﾎｰﾑ: http://www.goo.ne.jp"_s));
+            UserInput::click(dialog->ui->cmdOK);
+        });
+        w->ui->mnuSearchEdit->trigger();
+        QVERIFY(*acted);
+        QCOMPARE(f.engines(), QByteArray("[Japan0]\nHome=not a url\n"));
+        QVERIFY(w->searchWindow()->lstSearchJ->item(0)->toolTip().startsWith(u"Home を無視しました"_s));
+    }
+
+    void importFromFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("caption");  // empty: refused
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("UTF-8") << u"opensearch/utf8.xml"_s << u"例の検索"_s << u"UTF-8"_s << QString();
+        QTest::newRow("Shift_JIS") << u"opensearch/sjis.xml"_s << u"日本の検索"_s << u"Shift_JIS"_s << QString();
+        QTest::newRow("EUC-JP") << u"opensearch/eucjp.xml"_s << u"A&B 検索"_s << u"EUC-JP"_s << QString();
+        QTest::newRow("malformed") << u"opensearch/malformed.xml"_s << QString() << QString()
+                                   << u"XML として正しくないため読めません (5 行目)。"_s;
+        QTest::newRow("POST only") << u"opensearch/post.xml"_s << QString() << QString()
+                                   << u"GET で結果の HTML を返す検索 URL (Url type=\"text/html\") がありません。"_s;
+        QTest::newRow("unknown charset")
+            << u"opensearch/unknown-charset.xml"_s << QString() << QString()
+            << u"文字ｺｰﾄﾞ「KOI8-R」では送れません (使えるのは UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP)。"_s;
+        QTest::newRow("no such file") << u"opensearch/none.xml"_s << QString() << QString() << u"ﾌｧｲﾙを読めません。"_s;
+    }
+    void importFromFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        QFETCH(QString, charset);
+        QFETCH(QString, message);
+        MainWindowFixture f;
+        f.writeEngines("[World2]\nWindowCaption=before\n");
+        frmMain *w = f.start();
+        const auto acted = whenEditor([&](frmEngineEdit *dialog) {
+            QCOMPARE(dialog->ui->txtWindowCaption->text(), u"before"_s);
+            typeInto(dialog->ui->txtImport, fixture(file));
+            UserInput::click(dialog->ui->cmdImport);
+            if (caption.isEmpty()) {
+                QCOMPARE(f.messages.size(), 1);
+                QVERIFY2(f.messages[0].prompt.startsWith(message), qPrintable(f.messages[0].prompt));
+                QCOMPARE(f.messages[0].title, u"ｴﾝｼﾞﾝの編集"_s);
+                QCOMPARE(dialog->ui->txtWindowCaption->text(), u"before"_s); // nothing changed
+                QCOMPARE(dialog->ui->txtQueryNone->text(), QString());
+                QVERIFY(!dialog->ui->cmdApply->isEnabled());
+            } else {
+                QVERIFY(f.messages.isEmpty());
+                QCOMPARE(dialog->ui->txtListCaption->text(), caption);
+                QCOMPARE(dialog->ui->txtWindowCaption->text(), caption);
+                QCOMPARE(dialog->ui->cboCharset->currentText(), charset);
+                QVERIFY(dialog->ui->cboCharset->isEnabled());
+                QVERIFY(dialog->ui->txtQueryNone->text().contains(u"{searchTerms}"_s));
+                QVERIFY(dialog->ui->lblProblems->text().isEmpty());
+            }
+            UserInput::click(dialog->ui->cmdOK);
+        });
+        // Opened on the overseas engine the list shows under the pointer.
+        frmSearch *search = w->searchWindow();
+        const QPoint row = search->lstSearchW->visualItemRect(search->lstSearchW->item(2)).center();
+        QTest::mouseClick(UserInput::windowOf(search), Qt::RightButton, {},
+                          UserInput::at(search->lstSearchW->viewport(), row));
+        QTRY_VERIFY(search->mnuList->isVisible());
+        UserInput::key(search->mnuList, Qt::Key_E);
+        QVERIFY(*acted);
+        if (caption.isEmpty()) {
+            QCOMPARE(f.engines(), QByteArray("[World2]\nWindowCaption=before\n"));
+        } else {
+            QCOMPARE(search->lstSearchW->item(2)->text(), caption);
+            QCOMPARE(w->engines.slot(EngineGroup::World, 2).query[0].charset, CharsetFromName(charset));
+        }
+    }
+
+    void importFromAddress()
+    {
+        HttpServer server;
+        HttpServer::Page description;
+        description.body = fixtureBytes(u"opensearch/sjis.xml"_s);
+        description.contentType = "application/opensearchdescription+xml";
+        server.pages["/sjis.xml"] = description;
+        server.pages["/moved.xml"] = HttpServer::redirect("/sjis.xml");
+        HttpServer::Page gone;
+        gone.status = "404 Not Found";
+        server.pages["/gone.xml"] = gone;
+        MainWindowFixture f;
+        frmMain *w = f.start();
+        const auto acted = whenEditor([&](frmEngineEdit *dialog) {
+            typeInto(dialog->ui->txtImport, server.base() + u"/gone.xml"_s);
+            UserInput::click(dialog->ui->cmdImport);
+            QTRY_COMPARE(f.messages.size(), 1);
+            QVERIFY2(f.messages[0].prompt.startsWith(u"OpenSearch 記述を取得できません。"_s),
+                     qPrintable(f.messages[0].prompt));
+            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
+
+            typeInto(dialog->ui->txtImport, server.base() + u"/moved.xml"_s);
+            UserInput::click(dialog->ui->cmdImport);
+            QTRY_COMPARE(dialog->ui->txtListCaption->text(), u"日本の検索"_s);
+            QCOMPARE(dialog->ui->txtQueryAnd->text(), u"http://sjis.example.test/s?p=1&k={searchTerms}"_s);
+            QCOMPARE(f.messages.size(), 1);
+            UserInput::key(dialog, Qt::Key_Escape);
+        });
+        w->ui->mnuSearchEdit->trigger();
+        QVERIFY(*acted);
+        QCOMPARE(server.count("/sjis.xml"), 1);
+        QVERIFY(!QFile::exists(f.enginesFile()));
+    }
+
+    // Slots edited one after the other are all written by one OK.
+    void severalSlotsAtOnce()
+    {
+        MainWindowFixture f;
+        frmMain *w = f.start();
+        const auto acted = whenEditor([](frmEngineEdit *dialog) {
+            typeInto(dialog->ui->txtListCaption, u"First"_s);
+            UserInput::key(dialog, Qt::Key_N, Qt::AltModifier); // to the engine box
+            QVERIFY(dialog->ui->cboSlot->hasFocus());
+            UserInput::key(dialog, Qt::Key_End);
+            QCOMPARE(dialog->ui->cboSlot->currentText(), u"海外 13: Tech Web"_s);
+            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
+            typeInto(dialog->ui->txtListCaption, u"Last"_s);
+            UserInput::key(dialog, Qt::Key_N, Qt::AltModifier);
+            UserInput::key(dialog, Qt::Key_Home);
+            QCOMPARE(dialog->ui->txtListCaption->text(), u"First"_s);
+            QCOMPARE(dialog->ui->cboSlot->itemText(31), u"海外 13: Last (変更あり)"_s);
+            UserInput::click(dialog->ui->cmdApply);
+            QVERIFY(!dialog->ui->cmdApply->isEnabled());
+            UserInput::click(dialog->ui->cmdCancel);
+        });
+        w->ui->mnuSearchEdit->trigger();
+        QVERIFY(*acted);
+        QCOMPARE(f.engines(), QByteArray("[Japan0]\nListCaption=First\n\n[World13]\nListCaption=Last\n"));
+    }
+};
+
+QTEST_MAIN(tst_frmEngineEdit)
+#include "tst_frmengineedit.moc"

@@ -1,0 +1,213 @@
+#include "../../common/HttpServer.h"
+#include "../../common/MainWindowFixture.h"
+#include "../../common/UserInput.h"
+#include "../../e2e/Desktop.h"
+#include "gui/common/BrowserWindow.h"
+#include "modules/browser/frmBrowser.h"
+#include "ui_frmMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The Window menu's arrangements of real browser windows on an X desktop with
+// a window manager, at the dpi that CTest sets (QT_FONT_DPI).
+namespace {
+
+enum class Arranged { SideBySide, Stacked, Cascade, Icons };
+
+QList<QMdiSubWindow *> engineWindows(const frmMain *w)
+{
+    QList<QMdiSubWindow *> windows;
+    for (const QPointer<BrowserWindow> &slot : w->frmBrowserJ)
+        if (slot && slot->subWindow() && !slot->subWindow()->isHidden())
+            windows.append(slot->subWindow());
+    return windows;
+}
+
+// Why `windows` do not fill `area` exactly one after another along x (or y), or an empty text.
+QString gapsAlong(const QList<QMdiSubWindow *> &windows, const QRect &area, bool alongX)
+{
+    const auto start = [alongX](const QRect &r) { return alongX ? r.left() : r.top(); };
+    const auto end = [alongX](const QRect &r) { return alongX ? r.right() : r.bottom(); };
+    QList<QRect> rects;
+    for (const QMdiSubWindow *sub : windows)
+        rects.append(sub->geometry());
+    std::sort(rects.begin(), rects.end(), [&](const QRect &a, const QRect &b) { return start(a) < start(b); });
+    QString problem;
+    QDebug(&problem) << "area" << area << "windows" << rects;
+    if (rects.isEmpty() || start(rects.first()) != start(area) || end(rects.last()) != end(area))
+        return problem;
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRect across = alongX ? QRect(area.left(), rects[i].top(), area.width(), rects[i].height())
+                                    : QRect(rects[i].left(), area.top(), rects[i].width(), area.height());
+        // Each spans the area across; the next begins where this one ends (or
+        // a pixel earlier, where a window's minimum size widened it).
+        if (across != area
+            || (i > 0 && (start(rects[i]) > end(rects[i - 1]) + 1 || start(rects[i]) <= start(rects[i - 1]))))
+            return problem;
+    }
+    return {};
+}
+
+QString misfit(const frmMain *w, Arranged arranged)
+{
+    const QMdiArea *area = w->ui->mdiArea;
+    const QRect viewport = area->viewport()->rect();
+    const QList<QMdiSubWindow *> windows = engineWindows(w);
+    if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()) {
+        QString problem;
+        QDebug(&problem) << "scroll bars show: area" << viewport << "windows";
+        for (const QMdiSubWindow *sub : windows)
+            QDebug(&problem) << sub->geometry();
+        return problem;
+    }
+    switch (arranged) {
+    case Arranged::SideBySide:
+        return gapsAlong(windows, viewport, true);
+    case Arranged::Stacked:
+        return gapsAlong(windows, viewport, false);
+    case Arranged::Cascade:
+        for (int i = 0; i < windows.size(); ++i) {
+            const QPoint corner = windows[i]->geometry().topLeft();
+            if (!viewport.contains(windows[i]->geometry())
+                || (i > 0 && corner.manhattanLength() <= windows[i - 1]->geometry().topLeft().manhattanLength()))
+                return u"not cascaded inside the area"_s;
+        }
+        return {};
+    case Arranged::Icons: {
+        int left = 0;
+        for (const QMdiSubWindow *sub : windows) {
+            if (!sub->isMinimized() || sub->x() != left || sub->geometry().bottom() != viewport.bottom())
+                return u"icons not lined up along the bottom"_s;
+            left += sub->width();
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+// Where a person clicks to minimise a child window: its title bar's minimise button.
+QPoint minimiseButton(QMdiSubWindow *sub)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = int(sub->windowState());
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    option.rect = QRect(border, border, sub->width() - 2 * border,
+                        sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) - border);
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarMinButton, sub).center();
+}
+
+} // namespace
+
+class tst_Arrange : public QObject
+{
+    Q_OBJECT
+
+    HttpServer m_proxy;
+    std::unique_ptr<E2e::Helper> m_windowManager;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(qgetenv("DISPLAY").startsWith(':'), "no X server");
+        m_windowManager = E2e::startWindowManager();
+        QVERIFY(E2e::windowManagerReady());
+        // Engine hosts reach the local server only.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--proxy-server=http://127.0.0.1:" + QByteArray::number(m_proxy.port()));
+        setBrowserWindowFactory(&quorbis_createBrowserWindow);
+    }
+
+    void arrangement_data()
+    {
+        QTest::addColumn<int>("engines");
+        QTest::addColumn<QString>("windowStyle");
+        QTest::addColumn<QString>("browserHeight");
+        QTest::addColumn<int>("menuKey"); // the Window menu item chosen after the search, 0 none
+        QTest::addColumn<bool>("minimise");
+        QTest::addColumn<Arranged>("arranged");
+
+        // The default main window is exactly five minimum browser windows wide.
+        QTest::newRow("search: five side by side") << 5 << u"2"_s << u"5000"_s << 0 << false << Arranged::SideBySide;
+        QTest::newRow("search: three side by side") << 3 << u"2"_s << u"5000"_s << 0 << false << Arranged::SideBySide;
+        QTest::newRow("search: three stacked") << 3 << u"1"_s << u"5000"_s << 0 << false << Arranged::Stacked;
+        QTest::newRow("search: five cascaded") << 5 << u"0"_s << u"5000"_s << 0 << false << Arranged::Cascade;
+        // Windows opened taller than the area, left where they open: scroll bars show until arranged.
+        QTest::newRow("menu: side by side")
+            << 5 << u"3"_s << u"9000"_s << int(Qt::Key_V) << false << Arranged::SideBySide;
+        QTest::newRow("menu: stacked") << 3 << u"3"_s << u"9000"_s << int(Qt::Key_H) << false << Arranged::Stacked;
+        QTest::newRow("menu: cascade") << 5 << u"3"_s << u"9000"_s << int(Qt::Key_C) << false << Arranged::Cascade;
+        // Side by side first, so that every title bar can be clicked.
+        QTest::newRow("menu: icons") << 3 << u"2"_s << u"5000"_s << int(Qt::Key_A) << true << Arranged::Icons;
+    }
+
+    void arrangement()
+    {
+        QFETCH(int, engines);
+        QFETCH(QString, windowStyle);
+        QFETCH(QString, browserHeight);
+        QFETCH(int, menuKey);
+        QFETCH(bool, minimise);
+        QFETCH(Arranged, arranged);
+
+        MainWindowFixture f;
+        f.store.values = {{u"Settings/SEngineJ"_s, QString(engines, u'1')},
+                          {u"Settings/TargetJ"_s, u"1"_s},
+                          {u"Settings/TargetW"_s, u"0"_s},
+                          {u"Settings/WindowStyle"_s, windowStyle},
+                          {u"Settings/BrowserHeight"_s, browserHeight}};
+        frmMain *w = f.start();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const WId before = w->winId();
+
+        UserInput::click(w->ui->cboKeyWord->lineEdit());
+        UserInput::type(w, u"dpi"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QTRY_COMPARE(engineWindows(w).size(), engines);
+        // The first web view makes Qt re-create the main window's native
+        // window; the window manager then gives it its size afresh.
+        if (QTest::qWaitFor([&] { return w->winId() != before; }, 5000))
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        if (minimise) {
+            for (QMdiSubWindow *sub : engineWindows(w)) {
+                // The title bar acts on the button the pointer came to rest on.
+                const QPoint button = minimiseButton(sub);
+                QTest::mouseMove(UserInput::windowOf(sub), UserInput::at(sub, button));
+                UserInput::click(sub, button);
+                QTRY_VERIFY(sub->isMinimized());
+            }
+        }
+        if (menuKey) {
+            UserInput::key(w, Qt::Key_W, Qt::AltModifier);
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            UserInput::key(QApplication::activePopupWidget(), Qt::Key(menuKey));
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+        QTRY_COMPARE(misfit(w, arranged), QString());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    E2e::XServer x;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    tst_Arrange test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_arrange.moc"

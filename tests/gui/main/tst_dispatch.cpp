@@ -1,0 +1,453 @@
+#include "../../common/CurrentFolder.h"
+#include "../../common/MainWindowFixture.h"
+#include "../../common/UserInput.h"
+#include "gui/common/BrowserWindow.h"
+#include "gui/enginelist/frmSearch.h"
+#include "ui_frmMain.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A browser window that records what it is asked to do.
+class FakeBrowser : public BrowserWindow
+{
+public:
+    static inline QList<FakeBrowser *> created;
+    QStringList navigations;
+    QStringList notices;
+    int loads = 0;
+    bool timerOn = false;
+    bool loaded = false;
+
+    FakeBrowser() { created.append(this); }
+    ~FakeBrowser() override { created.removeOne(this); }
+
+    void ShowWindow() override
+    {
+        if (!loaded) {
+            loaded = true;
+            ++loads;
+            navigations.append(StartingAddress);
+        }
+        show();
+        subWindow()->show();
+    }
+    void Unload() override { subWindow()->close(); }
+    void EnableTimer() override { timerOn = true; }
+    void Navigate(const QString &url) override { navigations.append(url); }
+    void HighlightAll(const QString &text) override { highlighted.append(text); }
+    QStringList highlighted;
+    void ShowNotice(const QString &text) override { notices.append(text); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        loaded = false;
+        blnLoadFrm = false;
+        event->accept();
+    }
+};
+
+// A main window whose key bar text cannot be read once the keyword forms are
+// made: the overseas builder fails part way.
+class FailingKeyBarWindow : public frmMain
+{
+public:
+    mutable int reads = 0;
+    QString keyWordText() const override
+    {
+        if (reads++ == 3)
+            throw QuorbisError{13, u"型が一致しません。"_s};
+        return frmMain::keyWordText();
+    }
+};
+
+BrowserWindow *createFake()
+{
+    return new FakeBrowser;
+}
+
+} // namespace
+
+class tst_Dispatch : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { m_opened.append(url); }
+
+private:
+    QList<QUrl> m_opened;
+
+    static frmMain *startWith(MainWindowFixture &f, const StoredValues &values)
+    {
+        f.store.values = values;
+        return f.start();
+    }
+    static void search(frmMain *w, const QString &keyword)
+    {
+        w->ui->cboKeyWord->setEditText(keyword);
+        w->cmdSearch_Click();
+    }
+    static QStringList history(frmMain *w)
+    {
+        QStringList items;
+        for (int i = 0; i < w->ui->cboKeyWord->count(); ++i)
+            items.append(w->ui->cboKeyWord->itemText(i));
+        return items;
+    }
+    static FakeBrowser *japan(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserJ[i].data()); }
+    static FakeBrowser *world(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserW[i].data()); }
+
+private slots:
+    void initTestCase() { setBrowserWindowFactory(&createFake); }
+    void init() { m_opened.clear(); }
+
+    void opensSelectedEnginesInOrder()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"101"_s}, {u"Settings/SEngineW"_s, u"01"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        QCOMPARE(FakeBrowser::created.size(), 3);
+        QCOMPARE(japan(w, 0)->navigations, QStringList{w->query.strSearchURL[0][0]});
+        QCOMPARE(japan(w, 2)->navigations, QStringList{w->query.strSearchURL[0][2]});
+        QCOMPARE(world(w, 1)->navigations, QStringList{w->query.strSearchURL[1][1]});
+        QVERIFY(w->frmBrowserJ[1].isNull());
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        QVERIFY(w->query.strSearchURL[0][0].contains(u"%61%62%63"_s));
+        // Created in slot order, then tiled side by side (WindowStyle 2).
+        QCOMPARE(FakeBrowser::created, QList<FakeBrowser *>({japan(w, 0), japan(w, 2), world(w, 1)}));
+        QVERIFY(japan(w, 0)->subWindow()->x() < japan(w, 2)->subWindow()->x());
+        QVERIFY(japan(w, 2)->subWindow()->x() < world(w, 1)->subWindow()->x());
+        QCOMPARE(japan(w, 0)->subWindow()->y(), world(w, 1)->subWindow()->y());
+        QCOMPARE(history(w), QStringList{u"abc"_s});
+        QVERIFY(w->ui->cboKeyWord->hasFocus() || !w->isActiveWindow());
+    }
+
+    void searchGoesOnAfterABuilderFailure()
+    {
+        MainWindowFixture f;
+        f.store.values = {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/SEngineW"_s, u"11"_s},
+                          {u"Settings/TargetW"_s, u"1"_s}};
+        auto *w = f.start<FailingKeyBarWindow>();
+        search(w, u"abc"_s);
+        // Reported once, under the builder that failed.
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages[0].prompt.contains(u"KeyWord_Set_World"_s), qPrintable(f.messages[0].prompt));
+        // The rest of the search still ran: every selected engine's window, the history, the arrangement.
+        QCOMPARE(FakeBrowser::created.size(), 3);
+        QCOMPARE(japan(w, 0)->navigations, QStringList{w->query.strSearchURL[0][0]});
+        QVERIFY(!w->query.strSearchURL[0][0].isEmpty());
+        QVERIFY(world(w, 0)->blnLoadFrm);
+        QCOMPARE(history(w), QStringList{u"abc"_s});
+        QVERIFY(japan(w, 0)->subWindow()->x() < world(w, 0)->subWindow()->x());
+    }
+
+    // The keyword box text goes to every open result window; closed ones are left alone.
+    void highlightInEveryWindow()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        japan(w, 1)->subWindow()->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        UserInput::key(w, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(japan(w, 0)->highlighted, QStringList{u"abc"_s});
+        QCOMPARE(world(w, 0)->highlighted, QStringList{u"abc"_s});
+        QVERIFY(japan(w, 1)->highlighted.isEmpty());
+    }
+
+    void spacesOnlyOpensHomePages()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"000000001"_s}, {u"Data/KeyWord"_s, u"previous"_s}});
+        search(w, u"   "_s);
+        QCOMPARE(japan(w, 8)->navigations, QStringList{homePageUrl(EngineGroup::Japan, 8)});
+        QCOMPARE(w->ui->cboKeyWord->currentText(), u"previous"_s);
+        QCOMPARE(history(w), QStringList{u"previous"_s});
+    }
+
+    void onlyAsciiSpacesAreTrimmed()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        search(w, u"\u3000a\t "_s);
+        QCOMPARE(history(w), QStringList{u"\u3000a\t"_s});
+    }
+
+    void sameKeywordTwiceReusesWindows()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Data/KeyWord"_s, u"older"_s}});
+        search(w, u"abc"_s);
+        FakeBrowser *first = japan(w, 0);
+        search(w, u"abc"_s);
+        QCOMPARE(japan(w, 0), first);
+        QCOMPARE(first->loads, 1);
+        QCOMPARE(first->navigations.size(), 2);
+        QVERIFY(first->timerOn);
+        QCOMPARE(history(w), QStringList({u"abc"_s, u"older"_s}));
+    }
+
+    void caseDifferentEntriesStay()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Data/KeyWord"_s, u"ABC,x"_s}});
+        search(w, u"abc"_s);
+        search(w, u"x"_s);
+        QCOMPARE(history(w), QStringList({u"x"_s, u"abc"_s, u"ABC"_s}));
+    }
+
+    void deselectedEngineCloses()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        w->mnuSearchEngineJ_Click(1);
+        search(w, u"def"_s);
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QVERIFY(!japan(w, 1)->subWindow()->isVisible());
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        // Selected again: the same window comes back, loaded anew on the new address.
+        w->mnuSearchEngineJ_Click(1);
+        search(w, u"ghi"_s);
+        QCOMPARE(japan(w, 1)->loads, 2);
+        QCOMPARE(japan(w, 1)->navigations.last(), w->query.strSearchURL[0][1]);
+        QVERIFY(w->query.strSearchURL[0][1].contains(u"%67%68%69"_s));
+    }
+
+    void windowClosedByTheUserComesBack()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        japan(w, 0)->subWindow()->close();
+        QVERIFY(!japan(w, 0)->blnLoadFrm);
+        search(w, u"def"_s);
+        QVERIFY(japan(w, 0)->blnLoadFrm);
+        QCOMPARE(japan(w, 0)->loads, 2);
+        QVERIFY(japan(w, 0)->subWindow()->isVisible());
+    }
+
+    void uncheckedTargetClosesItsWindows()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        w->ui->chkJapan->setChecked(false);
+        search(w, u"def"_s);
+        QVERIFY(!japan(w, 0)->blnLoadFrm);
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QCOMPARE(japan(w, 0)->navigations.size(), 1);
+        QVERIFY(w->searchWindow()->lstSearchJ->item(0)->isSelected());
+        QVERIFY(world(w, 0)->blnLoadFrm);
+        QCOMPARE(world(w, 0)->navigations.size(), 2);
+    }
+
+    void greyTargetIsNotATarget()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/TargetJ"_s, u"2"_s}});
+        QCOMPARE(w->ui->chkJapan->checkState(), Qt::PartiallyChecked);
+        search(w, u"abc"_s);
+        QVERIFY(w->frmBrowserJ[0].isNull());
+    }
+
+    void noEngineStillUpdatesHistoryAndArranges()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        other->setGeometry(5, 5, 50, 50);
+        other->show();
+        search(w, u"abc"_s);
+        QVERIFY(FakeBrowser::created.isEmpty());
+        QCOMPARE(history(w), QStringList{u"abc"_s});
+        QCOMPARE(other->geometry(), w->ui->mdiArea->viewport()->rect());
+    }
+
+    void windowStyleThreeArrangesNothing()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/WindowStyle"_s, u"3"_s}});
+        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        other->setGeometry(5, 5, 50, 50);
+        other->show();
+        search(w, u"abc"_s);
+        QCOMPARE(other->geometry(), QRect(5, 5, 50, 50));
+    }
+
+    void unusualKeywords_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("sjis");
+        QTest::newRow("emoji") << u"a\U0001F600"_s << u"%61%3F"_s;
+        QTest::newRow("unpaired surrogate") << u"a"_s + QChar(0xDC00) << u"%61%3F"_s;
+        QTest::newRow("control characters") << u"a\u0001\u001F\u007F"_s << u"%61%01%1F%7F"_s;
+        QTest::newRow("10000 characters") << QString(10000, u'検') << QString();
+    }
+    void unusualKeywords()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, sjis);
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"0001"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}});
+        search(w, keyword);
+        QVERIFY(f.messages.isEmpty());
+        if (!sjis.isEmpty())
+            QCOMPARE(w->query.strKeyWordSJIS, sjis);
+        QCOMPARE(w->query.strKeyWordSJIS.size(), keyword.size() == 10000 ? 60000 : sjis.size());
+        QCOMPARE(japan(w, 3)->navigations, QStringList{w->query.strSearchURL[0][3]});
+        QCOMPARE(world(w, 0)->navigations, QStringList{w->query.strSearchURL[1][0]});
+        QCOMPARE(history(w).first(), keyword);
+    }
+
+    // A keyword with characters the Japanese charsets cannot hold still goes
+    // out; the status bars say what was replaced and for how many engines.
+    void replacedCharacters_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QByteArray>("enginesIni");
+        QTest::addColumn<QString>("mainNotice");      // empty: no notice
+        QTest::addColumn<QStringList>("toldWindows"); // "J0", "W1" …
+        const StoredValues none;
+        QTest::newRow("emoji and accent, two Japanese engines, one overseas")
+            << u"猫\U0001F600café"_s << 0 << QByteArray()
+            << u"送信できない文字 「\U0001F600」「é」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 2 件)"_s
+            << QStringList{u"J0"_s, u"J2"_s};
+        QTest::newRow("every charset carries it") << u"日本語ｶﾞｲﾄﾞ \u301C abc"_s << 0 << QByteArray() << QString()
+                                                  << QStringList();
+        QTest::newRow("a UTF-8 engine in a Japanese slot is not counted")
+            << u"한국"_s << 1 << QByteArray("[Japan2]\nQueryAnd=https://u.example.test/?q={searchTerms}\n")
+            << u"送信できない文字 「한」「국」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 1 件)"_s << QStringList{u"J0"_s};
+        QTest::newRow("an overseas slot sent in Shift_JIS is counted")
+            << u"😀"_s << 2 << QByteArray("[World1]\nQuery=http://s.example.test/?q={S}\n")
+            << u"送信できない文字 「😀」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ 3 件)"_s
+            << QStringList{u"J0"_s, u"J2"_s, u"W1"_s};
+    }
+    void replacedCharacters()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(int, condition);
+        QFETCH(QByteArray, enginesIni);
+        QFETCH(QString, mainNotice);
+        QFETCH(QStringList, toldWindows);
+        MainWindowFixture f;
+        if (!enginesIni.isEmpty())
+            f.writeEngines(enginesIni);
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"101"_s}, {u"Settings/SEngineW"_s, u"01"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}, {u"Settings/Condition"_s, QString::number(condition)}});
+        focusKeyWord(w);
+        UserInput::commit(keyword);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(history(w).first(), keyword);
+        QCOMPARE(FakeBrowser::created.size(), 3);
+        // The search went out as ever: "?" in the Japanese forms.
+        QVERIFY(japan(w, 0)->navigations.first().contains(w->query.strKeyWordEUC));
+
+        // Result windows take the focus as they open; the notice stays through that.
+        UserInput::key(w, Qt::Key_Tab);
+        const QString shown = w->findChild<QLabel *>(u"sbPanel1"_s)->text();
+        if (mainNotice.isEmpty())
+            QCOMPARE(shown, w->ui->cboCondition->toolTip());
+        else
+            QCOMPARE(shown, mainNotice);
+        // The result windows' status bars are narrow: only the characters.
+        const QString windowNotice = u"置き換えた文字: "_s + mainNotice.section(u' ', 1, 1);
+        for (const auto &[name, window] : {std::pair{u"J0"_s, japan(w, 0)}, {u"J2"_s, japan(w, 2)}, {u"W1"_s, world(w, 1)}})
+            QCOMPARE(window->notices, toldWindows.contains(name) ? QStringList{windowNotice} : QStringList());
+    }
+
+    void noticeGoesWithTheNextSearch()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        focusKeyWord(w);
+        UserInput::commit(u"\U0001F600"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(japan(w, 1)->notices.size(), 1);
+        // The user deselects engine 1 and searches for what every charset holds.
+        w->mnuSearchEngineJ_Click(1);
+        UserInput::key(w, Qt::Key_Escape);
+        UserInput::type(w, u"a"_s);
+        // Typing ends the notice; the keyword box's hint is back.
+        QCOMPARE(w->findChild<QLabel *>(u"sbPanel1"_s)->text(), w->ui->cboKeyWord->toolTip());
+        UserInput::type(w, u"bc"_s);
+        UserInput::key(w, Qt::Key_Return);
+        QCOMPARE(japan(w, 0)->notices, QStringList({japan(w, 0)->notices.first(), QString()}));
+        QVERIFY(!japan(w, 1)->blnLoadFrm);
+        QVERIFY(!w->findChild<QLabel *>(u"sbPanel1"_s)->text().contains(u"置き換え"_s));
+    }
+
+    // WindowCaption names the result window before whatever title the page gives it.
+    void windowCaptionBeforeThePageTitle()
+    {
+        MainWindowFixture f;
+        f.writeEngines("[Japan0]\nWindowCaption=例の検索\n");
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        QCOMPARE(japan(w, 0)->subWindow()->windowTitle(), u"例の検索"_s);
+        japan(w, 0)->setWindowTitle(u"Results & more"_s);
+        japan(w, 1)->setWindowTitle(u"Other page"_s);
+        QCOMPARE(japan(w, 0)->subWindow()->windowTitle(), u"例の検索 - Results & more"_s);
+        QCOMPARE(japan(w, 1)->subWindow()->windowTitle(), u"Other page"_s);
+        w->ui->mnuWindow->popup(w->mapToGlobal(QPoint(10, 10)));
+        QStringList listed;
+        for (const QAction *item : w->ui->mnuWindow->actions())
+            listed.append(item->text());
+        w->ui->mnuWindow->hide();
+        QVERIFY2(listed.contains(u"&1 例の検索 - Results && more"_s), qPrintable(listed.join(u'|')));
+    }
+
+    void clearKeepsHistory()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Data/KeyWord"_s, u"a,b"_s}});
+        w->cmdClear_Click();
+        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
+        QCOMPARE(history(w), QStringList({u"a"_s, u"b"_s}));
+    }
+
+    void desktopBrowserOpensBlankPage()
+    {
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
+        const CurrentFolder folder(true);
+        QVERIFY(QFileInfo::exists(folder.blankPagePath()));
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        w->cmdIe_Click();
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(folder.blankPagePath()).absoluteFilePath())});
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void missingBlankPageIsSilent()
+    {
+        QDesktopServices::setUrlHandler(u"file"_s, this, "openUrl");
+        const CurrentFolder folder(false);
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        w->cmdIe_Click();
+        w->mnuHelpContents_Click();
+        QDesktopServices::unsetUrlHandler(u"file"_s);
+        QVERIFY(f.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_Dispatch)
+#include "tst_dispatch.moc"

@@ -1,0 +1,210 @@
+#include "../../common/MainWindowFixture.h"
+#include "gui/common/Twips.h"
+#include "gui/options/frmKeyEdit.h"
+#include "ui_frmKeyEdit.h"
+#include "ui_frmMain.h"
+
+#include <QListWidget>
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+int selectedRow(const QListWidget *list)
+{
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+// A main window whose keyword box holds `history`, and the editor over it, modeless.
+frmKeyEdit *openEditor(MainWindowFixture &f, const QStringList &history)
+{
+    frmMain *w = f.start();
+    w->ui->cboKeyWord->addItems(history);
+    auto *editor = new frmKeyEdit(w);
+    editor->Form_Load();
+    editor->show();
+    editor->activateWindow();
+    if (!QTest::qWaitFor([editor] { return editor->isActiveWindow(); }))
+        qWarning("editor not active");
+    return editor;
+}
+
+const QStringList three{u"abc"_s, u"def"_s, u"ghi"_s};
+
+// Centring allows for the window frame Qt expects the window manager to add.
+constexpr int frameAllowance = 50;
+
+} // namespace
+
+class tst_frmKeyEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        // Every window a test opened went with it.
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void load()
+    {
+        MainWindowFixture f;
+        QPointer<frmKeyEdit> editor = openEditor(f, three);
+        QCOMPARE(editor->windowTitle(), u"ｷｰﾜｰﾄﾞ編集"_s);
+        QCOMPARE(editor->size(), QSize(Twips::toPixels(5685), Twips::toPixels(5025)));
+        QCOMPARE(editor->minimumSize(), editor->maximumSize());
+        QVERIFY(!(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY((editor->geometry().center() - f.window->geometry().center()).manhattanLength() <= frameAllowance);
+        QCOMPARE(editor->ui->frmKeyWord->title(), u"ｷｰﾜｰﾄﾞ一覧"_s);
+        QCOMPARE(editor->ui->frmKeyWord->toolTip(), u"ｷｰﾜｰﾄﾞの設定をします。"_s);
+        QCOMPARE(editor->ui->cmdDelete->text(), u"削除"_s);
+        QCOMPARE(editor->ui->cmdCancel->text(), u"ｷｬﾝｾﾙ"_s);
+        QVERIFY(editor->ui->cmdOK->isDefault());
+        QCOMPARE(editor->ui->lstKeyWord->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(rows(editor->ui->lstKeyWord), three);
+        QCOMPARE(selectedRow(editor->ui->lstKeyWord), 0);
+        QVERIFY(editor->ui->cmdDelete->isEnabled());
+        // Below the frame, at the right, OK before Cancel; no caption clipped.
+        const QRect frame = editor->ui->frmKeyWord->geometry();
+        QVERIFY(editor->rect().contains(frame));
+        for (QPushButton *button : {editor->ui->cmdOK, editor->ui->cmdCancel, editor->ui->cmdDelete}) {
+            QVERIFY(button->width() >= button->sizeHint().width());
+            QVERIFY(button->height() >= button->fontMetrics().height());
+        }
+        QVERIFY(editor->ui->cmdOK->y() > frame.bottom());
+        QVERIFY(editor->ui->cmdOK->x() < editor->ui->cmdCancel->x());
+        QVERIFY(editor->rect().contains(editor->ui->cmdCancel->geometry()));
+        QVERIFY(editor->ui->cmdDelete->x() > editor->ui->lstKeyWord->geometry().right());
+        QVERIFY(f.messages.isEmpty());
+        delete editor;
+    }
+
+    void deleteRows_data()
+    {
+        QTest::addColumn<QList<int>>("selections");   // row selected before each delete; -1 none
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("deleteEnabled");
+        QTest::newRow("last of three") << QList<int>{2} << QStringList{u"abc"_s, u"def"_s} << 1 << true;
+        QTest::newRow("first of three") << QList<int>{0} << QStringList{u"def"_s, u"ghi"_s} << 0 << true;
+        QTest::newRow("middle of three") << QList<int>{1} << QStringList{u"abc"_s, u"ghi"_s} << 1 << true;
+        QTest::newRow("every row") << QList<int>{2, 1, 0} << QStringList{} << -1 << false;
+        QTest::newRow("nothing selected") << QList<int>{-1} << three << 0 << true;
+    }
+    void deleteRows()
+    {
+        QFETCH(QList<int>, selections);
+        QFETCH(QStringList, remaining);
+        QFETCH(int, selected);
+        QFETCH(bool, deleteEnabled);
+
+        MainWindowFixture f;
+        QPointer<frmKeyEdit> editor = openEditor(f, three);
+        QListWidget *list = editor->ui->lstKeyWord;
+        for (int row : selections) {
+            if (row < 0)
+                list->clearSelection();
+            else
+                list->setCurrentRow(row);
+            editor->ui->cmdDelete->click();
+        }
+        QCOMPARE(rows(list), remaining);
+        QCOMPARE(selectedRow(list), selected);
+        QCOMPARE(editor->ui->cmdDelete->isEnabled(), deleteEnabled);
+        // The history itself waits for OK.
+        QCOMPARE(items(f.window->ui->cboKeyWord), three);
+        delete editor;
+    }
+
+    void close_data()
+    {
+        QTest::addColumn<int>("deletions");       // of the selected first row
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("OK, nothing deleted") << 0 << u"OK"_s << three << u"abc"_s;
+        QTest::newRow("Enter, nothing deleted") << 0 << u"Enter"_s << three << u"abc"_s;
+        QTest::newRow("OK after a deletion") << 1 << u"OK"_s << QStringList{u"def"_s, u"ghi"_s} << u"def"_s;
+        QTest::newRow("OK after deleting all") << 3 << u"OK"_s << QStringList{} << QString();
+        QTest::newRow("Cancel after deletions") << 2 << u"Cancel"_s << three << u"typed"_s;
+        QTest::newRow("Esc after deletions") << 3 << u"Esc"_s << three << u"typed"_s;
+    }
+    void close()
+    {
+        QFETCH(int, deletions);
+        QFETCH(QString, how);
+        QFETCH(QStringList, history);
+        QFETCH(QString, shown);
+
+        MainWindowFixture f;
+        QPointer<frmKeyEdit> editor = openEditor(f, three);
+        QComboBox *box = f.window->ui->cboKeyWord;
+        box->setEditText(u"typed"_s);
+        for (int i = 0; i < deletions; ++i)
+            editor->ui->cmdDelete->click();
+        if (how == u"OK"_s)
+            editor->ui->cmdOK->click();
+        else if (how == u"Cancel"_s)
+            editor->ui->cmdCancel->click();
+        else
+            QTest::keyClick(editor->ui->lstKeyWord, how == u"Enter"_s ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(items(box), history);
+        if (!history.isEmpty())
+            QCOMPARE(box->currentText(), shown);
+        QVERIFY(f.messages.isEmpty());
+        QVERIFY(f.store.writes.isEmpty());
+        delete editor;
+    }
+
+    // Failures are reported under the editor's name and leave it open.
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("loading an empty history") << QStringList{} << u"Form_Load"_s;
+        QTest::newRow("OK without a main window") << three << u"cmdOK_Click"_s;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, history);
+        QFETCH(QString, handler);
+        MainWindowFixture f;
+        QPointer<frmKeyEdit> editor = openEditor(f, history);
+        if (handler == u"cmdOK_Click"_s) {
+            editor->setParent(nullptr, editor->windowFlags());
+            f.window.reset();
+            editor->show();
+            editor->ui->cmdOK->click();
+        }
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].title, u"ｴﾗｰ ﾀﾞｲｱﾛｸﾞ"_s);
+        QVERIFY2(f.messages[0].prompt.startsWith(u"ﾓｼﾞｭｰﾙ : frmKeyEdit\r\nﾊﾝﾄﾞﾗ  : "_s + handler + u"\r\n"_s),
+                 qPrintable(f.messages[0].prompt));
+        QVERIFY(editor->isVisible());
+        delete editor;
+    }
+};
+
+QTEST_MAIN(tst_frmKeyEdit)
+#include "tst_frmkeyedit.moc"

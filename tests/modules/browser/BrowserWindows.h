@@ -1,0 +1,108 @@
+#pragma once
+
+#include "../../common/UserInput.h"
+#include "modules/browser/frmBrowser.h"
+#include "ui_frmBrowser.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+// Counts what the window is asked to navigate to.
+class CountingBrowser : public frmBrowser
+{
+public:
+    int navigations = 0;
+    void Navigate(const QString &url) override
+    {
+        ++navigations;
+        frmBrowser::Navigate(url);
+    }
+};
+
+// Result windows in an MDI area of their own, as the dispatch opens them.
+namespace BrowserWindows {
+
+inline CountingBrowser *open(QMdiArea *area, const QString &startingAddress)
+{
+    auto *browser = new CountingBrowser;
+    QMdiSubWindow *sub = area->addSubWindow(browser);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    browser->StartingAddress = startingAddress;
+    browser->ShowWindow();
+    browser->blnLoadFrm = true;
+    return browser;
+}
+
+inline QStringList addresses(frmBrowser *b)
+{
+    QStringList list;
+    for (int i = 0; i < b->ui->cboAddress->count(); ++i)
+        list.append(b->ui->cboAddress->itemText(i));
+    return list;
+}
+
+// The page shows `address` and has finished loading.
+[[nodiscard]] inline bool loaded(frmBrowser *b, const QString &address)
+{
+    return QTest::qWaitFor([&] { return b->LocationURL() == address && !b->Busy(); }, 20000);
+}
+
+// Replaces the address box's text by typing, as a person does.
+inline void typeAddress(frmBrowser *b, const QString &text)
+{
+    UserInput::click(b->ui->cboAddress->lineEdit());
+    UserInput::key(b, Qt::Key_A, Qt::ControlModifier);
+    UserInput::type(b, text);
+}
+
+// The widget the page is drawn into, which takes the mouse.
+inline QWidget *pageSurface(frmBrowser *b)
+{
+    return b->brwWebBrowser->focusProxy() ? b->brwWebBrowser->focusProxy() : b->brwWebBrowser;
+}
+
+// Clicks the element `selector` of the page with the mouse: a person's click,
+// which the page sees as a user gesture.
+[[nodiscard]] inline bool clickElement(frmBrowser *b, const QString &selector)
+{
+    QVariant box;
+    bool answered = false;
+    b->brwWebBrowser->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+            .arg(selector),
+        [&](const QVariant &result) {
+            box = result;
+            answered = true;
+        });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        return false;
+    const QVariantList centre = box.toList();
+    if (centre.size() != 2)
+        return false;
+    const double zoom = b->brwWebBrowser->zoomFactor();
+    UserInput::click(pageSurface(b),
+                     QPoint(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom)));
+    return true;
+}
+
+// The page's text, once the engine has given it.
+inline QString pageText(frmBrowser *b)
+{
+    QString text;
+    bool answered = false;
+    b->brwWebBrowser->page()->toPlainText([&](const QString &result) {
+        text = result;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        return {};
+    return text;
+}
+
+} // namespace BrowserWindows

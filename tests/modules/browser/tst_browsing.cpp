@@ -1,0 +1,390 @@
+#include "../../common/HttpServer.h"
+#include "../../common/ModalDriver.h"
+#include "../../common/RecordingStore.h"
+#include "../../common/UserInput.h"
+#include "BrowserWindows.h"
+#include "core/mdlMain.h"
+#include "modules/browser/BrowserProfile.h"
+#include "core/browser/BrowsingData.h"
+#include "modules/browser/FindBar.h"
+#include "modules/browser/FullScreenWindow.h"
+#include "core/settings/SettingsRecord.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWebEngineProfile>
+#include <QWheelEvent>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace BrowserWindows;
+
+namespace {
+
+QByteArray page(const QByteArray &title, const QByteArray &body)
+{
+    return "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" + body
+        + "</body></html>";
+}
+
+QString statusText(frmBrowser *b)
+{
+    return b->panels[1]->text();
+}
+
+} // namespace
+
+// What a person does in a result window beyond the bars: find, zoom, keys,
+// downloads, certificates, pop-ups, crashes, full screen.
+class tst_Browsing : public QObject
+{
+    Q_OBJECT
+
+private:
+    HttpServer *m_server = nullptr;
+    QMdiArea *m_area = nullptr;
+    RecordingStore m_store;
+    QTemporaryDir m_home;
+
+    QString url(const char *path) const { return m_server->base() + QLatin1String(path); }
+    frmBrowser *openLoaded(const char *path)
+    {
+        // The pointer rests away from the pages: a link under it would take the status bar.
+        QTest::mouseMove(m_area->windowHandle(), QPoint(m_area->width() - 2, m_area->height() - 2));
+        frmBrowser *b = open(m_area, url(path));
+        if (!loaded(b, url(path)))
+            qWarning("%s did not load", path);
+        b->activateWindow();
+        b->setFocus();
+        if (!QTest::qWaitForWindowActive(b->window()))
+            qWarning("browser window not active");
+        return b;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The persistent profile's folders go to a home of the test's own.
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(u"data"_s)));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_home.filePath(u"cache"_s)));
+        m_server = new HttpServer;
+        m_server->pages.insert("/words", HttpServer::html(page("words", "apple Apple apple <p>apple pie</p>")));
+        m_server->pages.insert("/none", HttpServer::html(page("none", "nothing here")));
+        m_server->pages.insert("/one", HttpServer::html(page("one", "one apple")));
+        m_server->pages.insert("/popups", HttpServer::html(page("popups", R"html(
+            <button id='open' onclick="window.open('/clicked')">open</button>
+            <a id='blank' href='/linked' target='_blank'>linked</a>)html")));
+        m_server->pages.insert("/unasked", HttpServer::html(page("unasked",
+            "<script>setTimeout(function(){ window.open('/unasked-target'); }, 10);</script>unasked")));
+        m_server->pages.insert("/dialogs", HttpServer::html(page("Dialogs page",
+            "<button id='alert' onclick=\"alert('hello')\">alert</button>")));
+        m_server->pages.insert("/video", HttpServer::html(page("video",
+            "<button id='full' onclick='document.documentElement.requestFullscreen()'>full</button>")));
+        HttpServer::Page file;
+        file.body = QByteArray("Quorbis download\n\x01\x02\xff", 20);
+        file.contentType = "application/octet-stream";
+        file.headers = "Content-Disposition: attachment; filename=\"result.bin\"\r\n";
+        m_server->pages.insert("/file", file);
+        m_server->pages.insert("/files", HttpServer::html(page("files", "<a id='get' href='/file'>get</a>")));
+        setSettingsStore(&m_store);
+        m_area = new QMdiArea;
+        m_area->resize(1000, 700);
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_area));
+    }
+    void cleanupTestCase()
+    {
+        delete m_area;
+        delete m_server;
+        setSettingsStore(nullptr);
+        quorbis_releaseBrowser();
+    }
+    void cleanup()
+    {
+        for (QMdiSubWindow *sub : m_area->subWindowList())
+            delete sub;
+    }
+
+    void findBar()
+    {
+        frmBrowser *b = openLoaded("/words");
+        const QRect page = b->brwWebBrowser->geometry();
+        UserInput::key(b, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(b->findBar()->isVisible());
+        // Between the page and the status bar.
+        QCOMPARE(b->brwWebBrowser->geometry().height(), page.height() - b->findBar()->height());
+        QCOMPARE(b->findBar()->geometry().bottom() + 1, b->ui->sbStatusBar->y());
+        QVERIFY(b->findBar()->txtFind->hasFocus());
+        UserInput::type(b, u"apple"_s);
+        QTRY_COMPARE(b->findBar()->lblFindCount->text(), u"1 / 4 件"_s);
+        UserInput::key(b, Qt::Key_Return);
+        QTRY_COMPARE(b->findBar()->lblFindCount->text(), u"2 / 4 件"_s);
+        UserInput::key(b, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE(b->findBar()->lblFindCount->text(), u"1 / 4 件"_s);
+        UserInput::click(b->findBar()->chkFindCase);
+        QTRY_VERIFY(b->findBar()->lblFindCount->text().endsWith(u" / 3 件"_s));
+        UserInput::click(b->findBar()->txtFind);
+        UserInput::type(b, u"z"_s);
+        QTRY_COMPARE(b->findBar()->lblFindCount->text(), u"見つかりません"_s);
+        UserInput::key(b, Qt::Key_Escape);
+        QTRY_VERIFY(!b->findBar()->isVisible());
+        // The page takes the room back.
+        QTRY_COMPARE(b->brwWebBrowser->geometry(), page);
+    }
+
+    void highlightInSeveralWindows()
+    {
+        const QList<QByteArray> paths{"/none", "/one", "/words"};
+        QList<frmBrowser *> windows;
+        for (const QByteArray &path : paths)
+            windows.append(openLoaded(path.constData()));
+        for (frmBrowser *b : windows)
+            b->HighlightAll(u"apple"_s);
+        QTRY_COMPARE(windows[0]->panels[0]->text(), u"｢apple｣ 0件"_s);
+        QTRY_COMPARE(windows[1]->panels[0]->text(), u"｢apple｣ 1件"_s);
+        QTRY_COMPARE(windows[2]->panels[0]->text(), u"｢apple｣ 4件"_s);
+        // No match stands out.
+        QVERIFY(!windows[0]->panels[0]->styleSheet().isEmpty());
+        QVERIFY(windows[2]->panels[0]->styleSheet().isEmpty());
+    }
+
+    void zoom()
+    {
+        frmBrowser *other = openLoaded("/none");
+        frmBrowser *b = openLoaded("/words");
+        UserInput::click(pageSurface(b), QPoint(5, 5));
+        UserInput::key(b, Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(b->brwWebBrowser->zoomFactor(), 1.1);
+        UserInput::key(b, Qt::Key_Minus, Qt::ControlModifier);
+        UserInput::key(b, Qt::Key_Minus, Qt::ControlModifier);
+        QTRY_COMPARE(b->brwWebBrowser->zoomFactor(), 0.9);
+        UserInput::key(b, Qt::Key_0, Qt::ControlModifier);
+        QTRY_COMPARE(b->brwWebBrowser->zoomFactor(), 1.0);
+        // Ctrl + wheel, up then up.
+        for (int i = 0; i < 2; ++i) {
+            QWheelEvent wheel(QPointF(20, 20), pageSurface(b)->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(pageSurface(b), &wheel);
+        }
+        QTRY_COMPARE(b->brwWebBrowser->zoomFactor(), 1.25);
+        // Kept while the window stays open, whatever it shows next.
+        b->Navigate(url("/one"));
+        QVERIFY(loaded(b, url("/one")));
+        QTRY_COMPARE(b->brwWebBrowser->zoomFactor(), 1.25);
+        // The other window was never touched.
+        QCOMPARE(other->brwWebBrowser->zoomFactor(), 1.0);
+    }
+
+    void keys()
+    {
+        frmBrowser *b = openLoaded("/none");
+        b->Navigate(url("/one"));
+        QVERIFY(loaded(b, url("/one")));
+        UserInput::click(pageSurface(b), QPoint(5, 5));
+        UserInput::key(b, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(loaded(b, url("/none")));
+        UserInput::key(b, Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(loaded(b, url("/one")));
+        const int before = m_server->count("/one");
+        UserInput::key(b, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->count("/one"), before + 1, 20000);
+        QVERIFY(loaded(b, url("/one")));
+        UserInput::key(b, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(b->ui->cboAddress->hasFocus());
+        QCOMPARE(b->ui->cboAddress->lineEdit()->selectedText(), url("/one"));
+        b->EnableTimer();
+        UserInput::key(b, Qt::Key_Escape);
+        QVERIFY(!b->timTimer->isActive());
+    }
+
+    void typedAddressWithoutScheme()
+    {
+        frmBrowser *b = openLoaded("/none");
+        typeAddress(b, url("/typed").mid(int(qstrlen("http://"))));
+        UserInput::key(b, Qt::Key_Return);
+        QVERIFY(loaded(b, url("/typed")));
+    }
+
+    void popups_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("click");      // element a person clicks, if any
+        QTest::addColumn<QByteArray>("target");  // what the pop-up asks for
+        QTest::addColumn<bool>("opened");        // in this window
+        QTest::newRow("link to a new window, clicked") << QByteArray("/popups") << u"#blank"_s
+                                                       << QByteArray("/linked") << true;
+        QTest::newRow("script on a click") << QByteArray("/popups") << u"#open"_s << QByteArray("/clicked") << true;
+        QTest::newRow("script, nobody asked") << QByteArray("/unasked") << QString()
+                                              << QByteArray("/unasked-target") << false;
+    }
+    void popups()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, click);
+        QFETCH(QByteArray, target);
+        QFETCH(bool, opened);
+        frmBrowser *b = openLoaded(path.constData());
+        if (!click.isEmpty())
+            QVERIFY(clickElement(b, click));
+        if (opened) {
+            QVERIFY(loaded(b, url(target.constData())));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(statusText(b).startsWith(u"ﾎﾟｯﾌﾟｱｯﾌﾟ ｳｨﾝﾄﾞｳを阻止しました。"_s), 10000);
+            QCOMPARE(m_server->count(target), 0);
+            QCOMPARE(b->LocationURL(), url(path.constData()));
+        }
+        QCOMPARE(m_area->subWindowList().size(), 1);
+    }
+
+    void scriptDialogsCarryTheCaption()
+    {
+        frmBrowser *b = openLoaded("/dialogs");
+        QString title;
+        QString text;
+        const auto acted = whenModal<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(clickElement(b, u"#alert"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
+        QCOMPARE(title, u"Dialogs page"_s);
+        QCOMPARE(text, u"hello"_s);
+    }
+
+    void downloads_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved where chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+    void downloads()
+    {
+        QFETCH(bool, save);
+        QTemporaryDir chosen;
+        const QString target = chosen.filePath(u"kept.bin"_s);
+        frmBrowser *b = openLoaded("/files");
+        const auto acted = whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            if (save && name) {
+                name->selectAll();
+                QTest::keyClicks(name, target);
+            }
+            // The first key may only close the offered completions, as for a person.
+            for (int i = 0; i < 2 && dialog->isVisible(); ++i)
+                QTest::keyClick(dialog->windowHandle(), save ? Qt::Key_Return : Qt::Key_Escape);
+            if (dialog->isVisible()) {
+                qWarning("the save dialog did not close");
+                QMetaObject::invokeMethod(dialog, "reject");
+            }
+        }, 60000);
+        QVERIFY(clickElement(b, u"#get"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
+        if (save) {
+            QTRY_VERIFY_WITH_TIMEOUT(statusText(b).startsWith(u"ﾀﾞｳﾝﾛｰﾄﾞが完了しました"_s), 20000);
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("Quorbis download\n\x01\x02\xff", 20));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(statusText(b), u"ﾀﾞｳﾝﾛｰﾄﾞを取り消しました。"_s, 10000);
+            QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), QStringList());
+            const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+            QVERIFY(!QFileInfo::exists(QDir(downloads).filePath(u"result.bin"_s)));
+        }
+    }
+
+    void certificates_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("go back (the default)") << false;
+        QTest::newRow("go on to the host") << true;
+    }
+    void certificates()
+    {
+        QFETCH(bool, goOn);
+        HttpServer secure(QStringLiteral(QUORBIS_TEST_DATA "/self-signed.crt"),
+                          QStringLiteral(QUORBIS_TEST_DATA "/self-signed.key"));
+        // Each row uses a port of its own: a host once accepted stays accepted for the run.
+        const QString address = secure.base() + u"/secure"_s;
+        frmBrowser *b = openLoaded("/none");
+        QString text;
+        const auto acted = whenModal<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            if (goOn) {
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text().startsWith(u"このｻｲﾄへ進む"_s))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        }, 60000);
+        b->Navigate(address);
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 20000);
+        QVERIFY2(text.startsWith(u"127.0.0.1 のｻｰﾊﾞｰ証明書を確認できません。"_s), qPrintable(text));
+        if (goOn) {
+            QVERIFY(loaded(b, address));
+            QCOMPARE(secure.count("/secure"), 1);
+        } else {
+            if (!QTest::qWaitFor([b] { return statusText(b).startsWith(u"127.0.0.1 の表示を取りやめました"_s); }, 20000))
+                QFAIL(qPrintable(u"the status bar says: "_s + statusText(b)));
+            QCOMPARE(secure.count("/secure"), 0);
+        }
+    }
+
+    void crashedPageShowsAReloadLink()
+    {
+        frmBrowser *other = openLoaded("/none");
+        frmBrowser *b = openLoaded("/one");
+        const qint64 pid = b->brwWebBrowser->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QVERIFY(pid != other->brwWebBrowser->page()->renderProcessPid());
+        ::kill(pid_t(pid), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(statusText(b).startsWith(u"ﾍﾟｰｼﾞの表示処理が異常終了しました。"_s), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(b).contains(u"再読み込み"_s), 20000);
+        // The link brings the page back.
+        QVERIFY(clickElement(b, u"#reload"_s));
+        QVERIFY(loaded(b, url("/one")));
+        // The other window works on.
+        other->Navigate(url("/words"));
+        QVERIFY(loaded(other, url("/words")));
+    }
+
+    void fullScreen()
+    {
+        frmBrowser *b = openLoaded("/video");
+        QVERIFY(clickElement(b, u"#full"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(b->fullScreenWindow() && b->fullScreenWindow()->isFullScreen(), 10000);
+        QTest::keyClick(b->fullScreenWindow()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->fullScreenWindow(), 10000);
+        QCOMPARE(b->brwWebBrowser->page()->url(), QUrl(url("/video")));
+    }
+
+    void chromeIsJapanese()
+    {
+        frmBrowser *b = openLoaded("/none");
+        QCOMPARE(b->brwWebBrowser->page()->action(QWebEnginePage::Back)->text(), u"戻る"_s);
+        QCOMPARE(b->brwWebBrowser->page()->action(QWebEnginePage::Reload)->text(), u"再読み込み"_s);
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString refused = u"http://127.0.0.1:%1/"_s.arg(closed.serverPort());
+        closed.close();
+        b->Navigate(refused);
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(b).contains(u"接続"_s), 20000);
+    }
+};
+
+QTEST_MAIN(tst_Browsing)
+#include "tst_browsing.moc"
