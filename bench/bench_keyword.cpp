@@ -8,12 +8,7 @@
 #include <cstdio>
 
 namespace {
-class Keyword : public KeyBarSource
-{
-public:
-    QString keyWordText() const override { return QStringLiteral("日本の検索エンジンでｶﾀｶﾅと漢字を探す語"); }
-    int conditionIndex() const override { return 1; }
-};
+const QString keyword = QStringLiteral("日本の検索エンジンでｶﾀｶﾅと漢字を探す語");
 
 // engines.ini overriding all 32 slots, each placeholder in turn.
 QByteArray everySlotRepointed()
@@ -44,7 +39,7 @@ double microseconds(SearchQuery &query)
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < iterations; ++i)
-            query.KeyWord_Set();
+            query.KeyWord_Set(keyword, ConditionAnd);
         best = std::min(best, double(clock.nsecsElapsed()) / iterations / 1000.0);
     }
     return best;
@@ -53,12 +48,11 @@ double microseconds(SearchQuery &query)
 
 int main()
 {
-    Keyword keyword;
-    SearchQuery builtIn(keyword);
+    SearchQuery builtIn;
     EngineDefinitions definitions;
     definitions.parse(everySlotRepointed());
-    SearchQuery repointed(keyword, &definitions);
-    const qlonglong characters = keyword.keyWordText().size();
+    SearchQuery repointed(&definitions);
+    const qlonglong characters = keyword.size();
     std::printf("keyword_set characters=%lld best_us=%.2f\n", characters, microseconds(builtIn));
     std::printf("keyword_set_user_templates characters=%lld best_us=%.2f\n", characters, microseconds(repointed));
     return builtIn.strSearchURL[0][0].isEmpty() || !repointed.strSearchURL[1][13].startsWith(QStringLiteral("https://"));

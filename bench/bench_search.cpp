@@ -8,8 +8,11 @@
 #include "app/Startup.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/main/frmMain.h"
+#include "core/settings/SettingsRecord.h"
 #include "gui/common/BrowserWindow.h"
-#include "ui_frmMain.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,8 +25,8 @@ namespace {
 
 QList<QObject *> search(frmMain *window, int which)
 {
-    window->ui->cboKeyWord->setEditText(QString::fromUtf8(benchKeyword(which)));
-    window->cmdSearch_Click();
+    window->findChild<QComboBox *>(QStringLiteral("cboKeyWord"))->setEditText(QString::fromUtf8(benchKeyword(which)));
+    window->findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
     return window->findChildren<QObject *>(QStringLiteral("brwWebBrowser"));
 }
 
@@ -61,7 +64,7 @@ int main(int argc, char *argv[])
     whenShown(window, [window, mode] {
         if (mode.startsWith("idle")) {
             if (mode == "idle-prepared")
-                PrepareBrowser();
+                PrepareBrowser(mdlMain::Settings);
             QTimer::singleShot(3000, window, [mode] {
                 reportIdle("quorbis", mode.constData(), totalPssKiB(), webEngineMapped());
                 QCoreApplication::exit(0);
@@ -69,7 +72,7 @@ int main(int argc, char *argv[])
             return;
         }
         runSearches(
-            window, "quorbis", mode, [] { PrepareBrowser(); }, [window] { return search(window, 0); },
+            window, "quorbis", mode, [] { PrepareBrowser(mdlMain::Settings); }, [window] { return search(window, 0); },
             [window] { return search(window, 1); });
     });
     QTimer::singleShot(120000, &app, [] { QCoreApplication::exit(2); });

@@ -14,22 +14,11 @@
 #include <QWebEngineView>
 
 namespace {
-class Keyword : public KeyBarSource
-{
-public:
-    explicit Keyword(const char *text) : m_text(QString::fromUtf8(text)) {}
-    QString keyWordText() const override { return m_text; }
-    int conditionIndex() const override { return 0; }
-
-private:
-    QString m_text;
-};
 
 QStringList addresses(int which)
 {
-    Keyword keyword(benchKeyword(which));
-    SearchQuery query(keyword);
-    query.KeyWord_Set();
+    SearchQuery query;
+    query.KeyWord_Set(QString::fromUtf8(benchKeyword(which)), ConditionNone);
     QStringList urls;
     for (int i = 0; i < JapanEngineCount; ++i)
         urls.append(query.strSearchURL[0][i]);

@@ -41,7 +41,7 @@ BrowserModule loadBrowserModule()
     loaded.create = reinterpret_cast<BrowserWindowFactory>(found.function);
     loaded.clearBrowsingData = reinterpret_cast<bool (*)()>(library.resolve("quorbis_clearBrowsingData"));
     loaded.release = reinterpret_cast<void (*)()>(library.resolve("quorbis_releaseBrowser"));
-    loaded.prepare = reinterpret_cast<void (*)()>(library.resolve("quorbis_prepareBrowser"));
+    loaded.prepare = reinterpret_cast<void (*)(SettingsRecord &)>(library.resolve("quorbis_prepareBrowser"));
     return loaded;
 }
 

@@ -14,9 +14,8 @@ frmMain *Main()
     auto *splash = new frmSplash;
     splash->showAndPaint();
 
-    auto *window = new frmMain;
+    auto *window = new frmMain(mdlMain::Settings);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    mdlMain::Settings.MainWindow = window;
     window->Load();
 
     splash->close();

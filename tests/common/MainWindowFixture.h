@@ -1,24 +1,43 @@
 #pragma once
 
+#include "Find.h"
 #include "RecordingStore.h"
 #include "UserInput.h"
-#include "gui/main/frmMain.h"
 #include "core/mdlMain.h"
 #include "core/settings/SettingsRecord.h"
-#include "ui_frmMain.h"
+#include "gui/main/frmMain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
-#include <QListWidget>
-
 using StoredValues = QMap<QString, QString>;
+
+// The engine menu items of a group, mnuSearchEngineJ_0 … or mnuSearchEngineW_0 …
+inline QList<QAction *> engineItems(const frmMain *w, EngineGroup group)
+{
+    return group == EngineGroup::Japan ? controls<QAction>(w, "mnuSearchEngineJ", JapanEngineCount)
+                                       : controls<QAction>(w, "mnuSearchEngineW", WorldEngineCount);
+}
+
+// The entries of the keyword box's list, top first.
+inline QStringList keyWordHistory(const frmMain *w)
+{
+    const QComboBox *box = child<QComboBox>(w, "cboKeyWord");
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i)
+        entries.append(box->itemText(i));
+    return entries;
+}
 
 // The selected rows of an engine list.
 inline QList<int> selectedRows(const QListWidget *list)
@@ -52,7 +71,7 @@ public:
     MainWindowFixture()
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-        mdlMain::Settings = SettingsRecord{};
+        mdlMain::Settings.reset();
         setSettingsStore(&store);
         mdlMain::setMessageHandler([this](const QString &prompt, int style, const QString &title) {
             messages.append({prompt, style, title});
@@ -64,7 +83,7 @@ public:
         window.reset();
         mdlMain::setMessageHandler({});
         setSettingsStore(nullptr);
-        mdlMain::Settings = SettingsRecord{};
+        mdlMain::Settings.reset();
         if (previousConfigHome.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
@@ -88,9 +107,8 @@ public:
     template<typename Window = frmMain>
     Window *load()
     {
-        auto *created = new Window;
+        auto *created = new Window(mdlMain::Settings);
         window.reset(created);
-        mdlMain::Settings.MainWindow = created;
         created->Load();
         return created;
     }
@@ -108,10 +126,29 @@ public:
 };
 
 // The main window active with the focus in the keyword box, as after a click into it.
+inline void focusKeyWord(frmMain *w);
+
+// Types `keyword` into the keyword box in place of what it holds and presses
+// Enter, as a person does; text that no key gives (Japanese) arrives as an
+// input method commits it.
+inline void searchFor(frmMain *w, const QString &keyword)
+{
+    focusKeyWord(w);
+    UserInput::key(w, Qt::Key_A, Qt::ControlModifier);
+    UserInput::key(w, Qt::Key_Backspace);
+    const bool typeable = std::all_of(keyword.begin(), keyword.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    if (typeable)
+        UserInput::type(w, keyword);
+    else
+        UserInput::commit(keyword);
+    UserInput::key(w, Qt::Key_Return);
+}
+
 inline void focusKeyWord(frmMain *w)
 {
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    UserInput::click(w->ui->cboKeyWord->lineEdit());
-    QTRY_VERIFY(w->ui->cboKeyWord->lineEdit()->hasFocus());
+    QLineEdit *keyWord = child<QComboBox>(w, "cboKeyWord")->lineEdit();
+    UserInput::click(keyWord);
+    QTRY_VERIFY(keyWord->hasFocus());
 }

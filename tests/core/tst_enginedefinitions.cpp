@@ -1,4 +1,4 @@
-#include "../common/TypedKeyBar.h"
+#include "core/search/SearchQuery.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,11 +27,8 @@ void writeAll(const QString &path, const QByteArray &bytes)
 std::array<std::array<QString, JapanEngineCount>, 2> urlTable(const EngineDefinitions &definitions,
                                                               const QString &keyword, int condition)
 {
-    TypedKeyBar keyBar;
-    keyBar.text = keyword;
-    keyBar.condition = condition;
-    SearchQuery query(keyBar, &definitions);
-    query.KeyWord_Set();
+    SearchQuery query(&definitions);
+    query.KeyWord_Set(keyword, condition);
     return query.strSearchURL;
 }
 
@@ -94,8 +91,7 @@ private slots:
         QCOMPARE(example.windowCaption, u"Example 検索"_s);
         QCOMPARE(example.home, u"https://search.example.test/"_s);
         const auto homes = [](const EngineDefinitions &definitions) {
-            TypedKeyBar keyBar;
-            SearchQuery query(keyBar, &definitions);
+            SearchQuery query(&definitions);
             query.HomePage_Set();
             return query.strSearchURL;
         };
@@ -253,5 +249,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(tst_EngineDefinitions)
-#include "../common/TypedKeyBar.h"
 #include "tst_enginedefinitions.moc"

@@ -1,4 +1,4 @@
-#include "../common/TypedKeyBar.h"
+#include "core/search/SearchQuery.h"
 
 #include <QTest>
 
@@ -59,10 +59,8 @@ private slots:
             QVERIFY2(definitions.slot(group, 3).problems.isEmpty(),
                      qPrintable(definitions.slot(group, 3).problems.join(u'\n')));
 
-            TypedKeyBar keyBar;
-            keyBar.text = keyword;
-            SearchQuery query(keyBar, &definitions);
-            query.KeyWord_Set();
+            SearchQuery query(&definitions);
+            query.KeyWord_Set(keyword, ConditionNone);
             QCOMPARE(query.strSearchURL[int(group)][3], prefix + expected + u"&end"_s);
         }
     }
@@ -166,5 +164,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(tst_EngineTemplate)
-#include "../common/TypedKeyBar.h"
 #include "tst_enginetemplate.moc"

@@ -1,5 +1,5 @@
-#include "../common/TypedKeyBar.h"
 #include "core/engines/OpenSearch.h"
+#include "core/search/SearchQuery.h"
 
 #include <QFile>
 #include <QTest>
@@ -68,8 +68,6 @@ private slots:
         QCOMPARE(slot.listCaption, shortName);
         QCOMPARE(slot.windowCaption, shortName);
         QCOMPARE(slot.home, home);
-        TypedKeyBar keyBar;
-        keyBar.text = u"日本 a"_s;
         EngineDefinitions definitions;
         QByteArray ini = "[Japan5]\n";
         for (const auto &[key, value] : entries)
@@ -77,8 +75,8 @@ private slots:
         definitions.parse(ini);
         for (int condition = 0; condition < 3; ++condition)
             QCOMPARE(definitions.slot(EngineGroup::Japan, 5).query[condition].url.text(), queryTemplate);
-        SearchQuery query(keyBar, &definitions);
-        query.KeyWord_Set();
+        SearchQuery query(&definitions);
+        query.KeyWord_Set(u"日本 a"_s, ConditionNone);
         QCOMPARE(query.strSearchURL[0][5], searchFor);
         // An overseas slot takes one query.
         QCOMPARE(MakeEngineSlot(EngineGroup::World, 1, read.engine->entries(EngineGroup::World)).overriddenKeys,

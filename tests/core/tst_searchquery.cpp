@@ -1,4 +1,6 @@
 #include "core/mdlMain.h"
+#include "core/search/EngineSelection.h"
+#include "core/search/SearchPlan.h"
 #include "core/search/SearchQuery.h"
 
 #include <QFile>
@@ -9,36 +11,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class FakeKeyBar : public KeyBarSource
-{
-public:
-    QString text;
-    int condition = 0;
-    int failOnRead = -1; // the read (counted from 0) that fails
-    mutable int reads = 0;
-
-    QString keyWordText() const override
-    {
-        if (reads++ == failOnRead)
-            throw QuorbisError{13, u"型が一致しません。"_s};
-        return text;
-    }
-    int conditionIndex() const override { return condition; }
-};
-
-// A host configuration that fails for one Japanese engine.
-class FailingHostQuery : public SearchQuery
+// A URL table whose host configuration fails for one engine, or whose
+// encoder fails for one keyword form.
+class FailingQuery : public SearchQuery
 {
 public:
     using SearchQuery::SearchQuery;
-    int failingJapanIndex = -1;
+    EngineGroup failingGroup = EngineGroup::Japan;
+    int failingIndex = -1;
+    QString failingForm; // "s", "j" or "e"
 
 protected:
     QString searchHost(EngineGroup group, int index) const override
     {
-        if (group == EngineGroup::Japan && index == failingJapanIndex)
+        if (group == failingGroup && index == failingIndex)
             throw QuorbisError{9, u"インデックスが有効範囲にありません。"_s};
         return SearchQuery::searchHost(group, index);
+    }
+    QString encode(const QString &keyWord, const QString &option) const override
+    {
+        if (option == failingForm)
+            throw QuorbisError{13, u"型が一致しません。"_s};
+        return SearchQuery::encode(keyWord, option);
     }
 };
 
@@ -113,11 +107,8 @@ private slots:
         QFETCH(int, condition);
         const Expected expected = readFixture(fixture);
 
-        FakeKeyBar keyBar;
-        keyBar.text = keyword;
-        keyBar.condition = condition;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set();
+        SearchQuery query;
+        query.KeyWord_Set(keyword, condition);
 
         for (int i = 0; i < JapanEngineCount; ++i)
             QCOMPARE(query.strSearchURL[0][i], expected.japan[condition][i]);
@@ -147,11 +138,8 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QString, altaVistaEnd);
         QFETCH(QString, odinKey);
-        FakeKeyBar keyBar;
-        keyBar.text = keyword;
-        keyBar.condition = ConditionAnd;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set();
+        SearchQuery query;
+        query.KeyWord_Set(keyword, ConditionAnd);
         QVERIFY2(query.strSearchURL[0][4].endsWith(altaVistaEnd), qPrintable(query.strSearchURL[0][4]));
         QVERIFY2(query.strSearchURL[0][12].contains(odinKey), qPrintable(query.strSearchURL[0][12]));
         // Other engines take the plain form.
@@ -175,10 +163,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, form);
-        FakeKeyBar keyBar;
-        keyBar.text = text;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set_World();
+        SearchQuery query;
+        query.KeyWord_Set_World(text);
         QCOMPARE(query.strSearchURL[1][0], u"http://"_s + engineHosts(EngineGroup::World, 0).search
                                                + u"/cgi-bin/WebQuery?searchText="_s + form);
         QVERIFY(query.strSearchURL[1][9].endsWith(u"query="_s + form + u"&x=31&y=9"_s));
@@ -186,8 +172,7 @@ private slots:
 
     void homePages()
     {
-        FakeKeyBar keyBar;
-        SearchQuery query(keyBar);
+        SearchQuery query;
         query.HomePage_Set();
         QCOMPARE(query.strSearchURL[0][0], u"http://"_s + engineHosts(EngineGroup::Japan, 0).home);
         QVERIFY(query.strSearchURL[0][9].endsWith(u"/index.shtml"_s));
@@ -200,68 +185,85 @@ private slots:
             QVERIFY(query.strSearchURL[1][i].isEmpty());
     }
 
-    void japanBuilderFailureKeepsWrittenCells()
+    // A builder that fails reports it under its own name, and the cells it did
+    // not reach keep the previous search's values.
+    void failureKeepsUnwrittenCells_data()
     {
-        FakeKeyBar keyBar;
-        keyBar.text = u"old"_s;
-        FailingHostQuery query(keyBar);
-        query.KeyWord_Set();
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<int>("failingGroup");
+        QTest::addColumn<int>("failingIndex");
+        QTest::addColumn<QString>("failingForm");
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("japanWritten"); // Japanese cells 0 … n-1 take the new keyword
+        QTest::addColumn<int>("worldWritten");
+        QTest::newRow("Japanese builder") << int(ConditionNone) << int(EngineGroup::Japan) << 5 << QString()
+                                          << u"KeyWord_Set_Normal"_s << 5 << 0;
+        QTest::newRow("overseas builder") << int(ConditionOr) << int(EngineGroup::World) << 4 << QString()
+                                          << u"KeyWord_Set_World"_s << JapanEngineCount << 4;
+        QTest::newRow("JIS form: no builder runs") << int(ConditionNone) << int(EngineGroup::Japan) << -1 << u"j"_s
+                                                   << u"KeyWord_Set"_s << 0 << 0;
+    }
+    void failureKeepsUnwrittenCells()
+    {
+        QFETCH(int, condition);
+        QFETCH(int, failingGroup);
+        QFETCH(int, failingIndex);
+        QFETCH(QString, failingForm);
+        QFETCH(QString, handler);
+        QFETCH(int, japanWritten);
+        QFETCH(int, worldWritten);
+        FailingQuery query;
+        query.KeyWord_Set(u"old"_s, ConditionNone);
         const auto before = query.strSearchURL;
+        const QString oldJis = query.strKeyWordJIS;
 
-        keyBar.text = u"new"_s;
-        query.failingJapanIndex = 5;
-        query.KeyWord_Set();
+        query.failingGroup = EngineGroup(failingGroup);
+        query.failingIndex = failingIndex;
+        query.failingForm = failingForm;
+        query.KeyWord_Set(u"new"_s, condition);
 
-        for (int i = 0; i < 5; ++i)
-            QVERIFY(query.strSearchURL[0][i].contains(u"%6E%65%77"_s));
-        for (int i = 5; i < JapanEngineCount; ++i)
-            QCOMPARE(query.strSearchURL[0][i], before[0][i]);
-        QCOMPARE(query.strSearchURL[1], before[1]); // the overseas builder did not run
+        for (int i = 0; i < JapanEngineCount; ++i) {
+            if (i < japanWritten)
+                QVERIFY(query.strSearchURL[0][i].contains(u"%6E%65%77"_s));
+            else
+                QCOMPARE(query.strSearchURL[0][i], before[0][i]);
+        }
+        for (int i = 0; i < WorldEngineCount; ++i) {
+            if (i < worldWritten)
+                QVERIFY(query.strSearchURL[1][i].contains(u"new"_s));
+            else
+                QCOMPARE(query.strSearchURL[1][i], before[1][i]);
+        }
+        if (!failingForm.isEmpty()) {
+            // The forms made before the failure are new, the rest as they were.
+            QCOMPARE(query.strKeyWordSJIS, u"%6E%65%77"_s);
+            QCOMPARE(query.strKeyWordJIS, oldJis);
+        }
         QCOMPARE(m_reports.size(), 1);
-        QVERIFY(m_reports[0].startsWith(u"ﾓｼﾞｭｰﾙ : frmMain\r\nﾊﾝﾄﾞﾗ  : KeyWord_Set_Normal\r\n"_s));
+        QVERIFY2(m_reports[0].startsWith(u"ﾓｼﾞｭｰﾙ : frmMain\r\nﾊﾝﾄﾞﾗ  : "_s + handler + u"\r\n"_s),
+                 qPrintable(m_reports[0]));
     }
 
-    void worldBuilderFailureKeepsWrittenCells()
+    // A builder that fails does not stop the search: every selected engine is
+    // planned, those the builder did not reach on the previous search's address.
+    void planGoesOnAfterABuilderFailure()
     {
-        FakeKeyBar keyBar;
-        keyBar.text = u"old"_s;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set();
+        FailingQuery query;
+        query.KeyWord_Set(u"old"_s, ConditionNone);
         const auto before = query.strSearchURL;
-
-        keyBar.text = u"new"_s;
-        keyBar.reads = 0;
-        keyBar.failOnRead = 3 + 4; // three encodings, then overseas engines 0–3 read it
-        keyBar.condition = ConditionOr;
-        query.KeyWord_Set();
-
-        for (int i = 0; i < JapanEngineCount; ++i)
-            QVERIFY(query.strSearchURL[0][i].contains(u"%6E%65%77"_s));
-        for (int i = 0; i < 4; ++i)
-            QVERIFY(query.strSearchURL[1][i].contains(u"new"_s));
-        for (int i = 4; i < WorldEngineCount; ++i)
-            QCOMPARE(query.strSearchURL[1][i], before[1][i]);
+        query.failingGroup = EngineGroup::World;
+        query.failingIndex = 1;
+        EngineSelection selection;
+        selection.setSelected(EngineGroup::Japan, 0, true);
+        selection.setSelected(EngineGroup::World, 0, true);
+        selection.setSelected(EngineGroup::World, 1, true);
+        const SearchPlan plan = PlanSearch({u"abc"_s, ConditionNone, {true, true}}, selection, query);
+        QCOMPARE(plan.windows.size(), 3);
+        QVERIFY(plan.windows[0].url.contains(u"%61%62%63"_s));
+        QVERIFY(plan.windows[1].url.contains(u"abc"_s));
+        QCOMPARE(plan.windows[2].url, before[1][1]);
         QCOMPARE(m_reports.size(), 1);
         QVERIFY(m_reports[0].contains(u"ﾊﾝﾄﾞﾗ  : KeyWord_Set_World\r\n"_s));
-    }
-
-    void encodingFailureRunsNoBuilder()
-    {
-        FakeKeyBar keyBar;
-        keyBar.text = u"old"_s;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set();
-        const auto before = query.strSearchURL;
-
-        keyBar.text = u"new"_s;
-        keyBar.reads = 0;
-        keyBar.failOnRead = 1; // the JIS form
-        query.KeyWord_Set();
-        QCOMPARE(query.strKeyWordSJIS, u"%6E%65%77"_s);
-        QCOMPARE(query.strKeyWordJIS, u"%6F%6C%64"_s);
-        QCOMPARE(query.strSearchURL, before);
-        QCOMPARE(m_reports.size(), 1);
-        QVERIFY(m_reports[0].contains(u"ﾊﾝﾄﾞﾗ  : KeyWord_Set\r\n"_s));
     }
 
     void unknownConditionRunsNoBuilder_data()
@@ -273,11 +275,8 @@ private slots:
     void unknownConditionRunsNoBuilder()
     {
         QFETCH(int, condition);
-        FakeKeyBar keyBar;
-        keyBar.text = u"abc"_s;
-        keyBar.condition = condition;
-        SearchQuery query(keyBar);
-        query.KeyWord_Set();
+        SearchQuery query;
+        query.KeyWord_Set(u"abc"_s, condition);
         QCOMPARE(query.strKeyWordEUC, u"%61%62%63"_s);
         for (const auto &row : query.strSearchURL)
             for (const QString &cell : row)

@@ -1,5 +1,5 @@
 #include "../common/HttpServer.h"
-#include "../common/TypedKeyBar.h"
+#include "core/search/SearchQuery.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
@@ -18,9 +18,8 @@ private slots:
     void repointedEnginesReceiveTheSearch()
     {
         const QString keyword = u"日本語 abc"_s;
-        TypedKeyBar keyBar(keyword);
-        SearchQuery builtIn(keyBar);
-        builtIn.KeyWord_Set();
+        SearchQuery builtIn;
+        builtIn.KeyWord_Set(keyword, ConditionNone);
 
         // Japanese 0 and overseas 1 moved; Japanese 1 and overseas 0 did not.
         const QList<QByteArray> wanted{

@@ -1,5 +1,5 @@
 #include "../common/HttpServer.h"
-#include "../common/TypedKeyBar.h"
+#include "core/search/SearchQuery.h"
 #include "Desktop.h"
 #include "QuorbisProcess.h"
 #include "UrlNormal.h"
@@ -37,9 +37,8 @@ private slots:
     void allEnginesSideBySide()
     {
         const QString keyword = u"日本語ｶﾞｲﾄﾞ abc"_s;
-        TypedKeyBar keyBar(keyword);
-        SearchQuery expected(keyBar);
-        expected.KeyWord_Set();
+        SearchQuery expected;
+        expected.KeyWord_Set(keyword, ConditionNone);
 
         // What each engine's window must request, in window order (Japan 0–17, then overseas 0–13).
         QList<QByteArray> wanted;

@@ -7,15 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-class KeyBar : public KeyBarSource
-{
-public:
-    QString keyWordText() const override { return QStringLiteral("日本語 a&b 😀"); }
-    int conditionIndex() const override { return ConditionAnd; }
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -23,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Whatever the file holds, every slot builds its URLs.
     EngineDefinitions definitions;
     definitions.parse(bytes);
-    KeyBar keyBar;
-    SearchQuery query(keyBar, &definitions);
-    query.KeyWord_Set();
+    SearchQuery query(&definitions);
+    query.KeyWord_Set(QStringLiteral("日本語 a&b 😀"), ConditionAnd);
     query.HomePage_Set();
     for (const auto &row : query.strSearchURL) {
         for (int i = 0; i < WorldEngineCount; ++i) {

@@ -12,6 +12,9 @@ enum class EngineGroup { Japan = 0, World = 1 };
 constexpr int JapanEngineCount = 18;
 constexpr int WorldEngineCount = 14;
 
+// Both groups in menu order, for code that handles Japan and World alike.
+inline constexpr std::array<EngineGroup, 2> EngineGroups{EngineGroup::Japan, EngineGroup::World};
+
 constexpr int engineCount(EngineGroup group)
 {
     return group == EngineGroup::Japan ? JapanEngineCount : WorldEngineCount;

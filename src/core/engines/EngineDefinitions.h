@@ -23,8 +23,6 @@ struct EngineQuery
     QString build(const KeyWordForms &forms, const QString &text, QStringView searchHost) const;
     // Whether the keyword travels in a Japanese charset (code page 932 and its relatives).
     bool japaneseCharset() const { return IsJapaneseCharset(url.form, charset); }
-    // Whether build() reads the key bar text.
-    bool needsText() const { return !japaneseCharset(); }
 };
 
 using EngineEntries = QList<std::pair<QString, QString>>;

@@ -3,15 +3,6 @@
 #include "core/engines/NetProbe.h"
 #include "core/search/SearchQuery.h"
 
-namespace {
-class TestKeyword : public KeyBarSource
-{
-public:
-    QString keyWordText() const override { return HealthCheckKeyword(); }
-    int conditionIndex() const override { return ConditionNone; }
-};
-} // namespace
-
 EngineCheck::EngineCheck(NetProbe *probe, QObject *parent) : QObject(parent), m_probe(probe)
 {
     m_probe->setParent(this);
@@ -21,9 +12,8 @@ EngineCheck::EngineCheck(NetProbe *probe, QObject *parent) : QObject(parent), m_
 void EngineCheck::start(const EngineDefinitions &definitions, const QList<Target> &targets, int timeoutMs)
 {
     cancel();
-    TestKeyword keyword;
-    SearchQuery query(keyword, &definitions);
-    query.KeyWord_Set();
+    SearchQuery query(&definitions);
+    query.KeyWord_Set(HealthCheckKeyword(), ConditionNone);
 
     m_targets = targets;
     m_urls.clear();

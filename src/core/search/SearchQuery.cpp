@@ -1,7 +1,7 @@
 #include "core/search/SearchQuery.h"
 
-#include "core/search/KeyWordEncode.h"
 #include "core/mdlMain.h"
+#include "core/search/KeyWordEncode.h"
 
 using namespace Qt::Literals::StringLiterals;
 using mdlMain::Guarded;
@@ -16,8 +16,8 @@ const EngineDefinitions &builtInDefinitions()
 }
 } // namespace
 
-SearchQuery::SearchQuery(const KeyBarSource &keyBar, const EngineDefinitions *definitions)
-    : m_keyBar(keyBar), m_definitions(definitions ? *definitions : builtInDefinitions())
+SearchQuery::SearchQuery(const EngineDefinitions *definitions)
+    : m_definitions(definitions ? *definitions : builtInDefinitions())
 {
 }
 
@@ -26,70 +26,73 @@ QString SearchQuery::searchHost(EngineGroup group, int index) const
     return engineHosts(group, index).search.toString();
 }
 
+QString SearchQuery::encode(const QString &keyWord, const QString &option) const
+{
+    return KeyWord_Encode(keyWord, option);
+}
+
 void SearchQuery::HomePage_Set()
 {
     Guarded(moduleName, u"HomePage_Set"_s, [this] {
-        for (int i = 0; i < JapanEngineCount; ++i)
-            strSearchURL[0][i] = m_definitions.slot(EngineGroup::Japan, i).home;
-        for (int i = 0; i < WorldEngineCount; ++i)
-            strSearchURL[1][i] = m_definitions.slot(EngineGroup::World, i).home;
+        for (const EngineGroup group : EngineGroups) {
+            for (int i = 0; i < engineCount(group); ++i)
+                strSearchURL[int(group)][i] = m_definitions.slot(group, i).home;
+        }
     });
 }
 
-void SearchQuery::KeyWord_Set()
+void SearchQuery::KeyWord_Set(const QString &keyWord, int condition)
 {
-    Guarded(moduleName, u"KeyWord_Set"_s, [this] {
-        strKeyWordSJIS = KeyWord_Encode(m_keyBar.keyWordText(), u"s"_s);
-        strKeyWordJIS = KeyWord_Encode(m_keyBar.keyWordText(), u"j"_s);
-        strKeyWordEUC = KeyWord_Encode(m_keyBar.keyWordText(), u"e"_s);
-        switch (m_keyBar.conditionIndex()) {
-        case ConditionNone: KeyWord_Set_Normal(); break;
-        case ConditionAnd: KeyWord_Set_And(); break;
-        case ConditionOr: KeyWord_Set_Or(); break;
+    Guarded(moduleName, u"KeyWord_Set"_s, [&] {
+        strKeyWordSJIS = encode(keyWord, u"s"_s);
+        strKeyWordJIS = encode(keyWord, u"j"_s);
+        strKeyWordEUC = encode(keyWord, u"e"_s);
+        switch (condition) {
+        case ConditionNone: KeyWord_Set_Normal(keyWord); break;
+        case ConditionAnd: KeyWord_Set_And(keyWord); break;
+        case ConditionOr: KeyWord_Set_Or(keyWord); break;
         default: break;
         }
     });
 }
 
-void SearchQuery::setJapanRow(const QString &handlerName, SearchCondition condition)
+void SearchQuery::setJapanRow(const QString &handlerName, SearchCondition condition, const QString &keyWord)
 {
-    const bool completed = Guarded(moduleName, handlerName, [this, condition] {
+    const bool completed = Guarded(moduleName, handlerName, [&] {
         const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
         for (int i = 0; i < JapanEngineCount; ++i) {
             const EngineQuery &engine = m_definitions.slot(EngineGroup::Japan, i).query[condition];
-            const QString text = engine.needsText() ? m_keyBar.keyWordText() : QString();
             const QString host = engine.relative ? searchHost(EngineGroup::Japan, i) : QString();
-            strSearchURL[0][i] = engine.build(forms, text, host);
+            strSearchURL[0][i] = engine.build(forms, keyWord, host);
         }
     });
     if (completed)
-        KeyWord_Set_World();
+        KeyWord_Set_World(keyWord);
 }
 
-void SearchQuery::KeyWord_Set_Normal()
+void SearchQuery::KeyWord_Set_Normal(const QString &keyWord)
 {
-    setJapanRow(u"KeyWord_Set_Normal"_s, ConditionNone);
+    setJapanRow(u"KeyWord_Set_Normal"_s, ConditionNone, keyWord);
 }
 
-void SearchQuery::KeyWord_Set_And()
+void SearchQuery::KeyWord_Set_And(const QString &keyWord)
 {
-    setJapanRow(u"KeyWord_Set_And"_s, ConditionAnd);
+    setJapanRow(u"KeyWord_Set_And"_s, ConditionAnd, keyWord);
 }
 
-void SearchQuery::KeyWord_Set_Or()
+void SearchQuery::KeyWord_Set_Or(const QString &keyWord)
 {
-    setJapanRow(u"KeyWord_Set_Or"_s, ConditionOr);
+    setJapanRow(u"KeyWord_Set_Or"_s, ConditionOr, keyWord);
 }
 
-void SearchQuery::KeyWord_Set_World()
+void SearchQuery::KeyWord_Set_World(const QString &keyWord)
 {
-    Guarded(moduleName, u"KeyWord_Set_World"_s, [this] {
+    Guarded(moduleName, u"KeyWord_Set_World"_s, [&] {
         const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
         for (int i = 0; i < WorldEngineCount; ++i) {
             const EngineQuery &engine = m_definitions.slot(EngineGroup::World, i).query[ConditionNone];
-            const QString text = m_keyBar.keyWordText();
             const QString host = engine.relative ? searchHost(EngineGroup::World, i) : QString();
-            strSearchURL[1][i] = engine.build(forms, text, host);
+            strSearchURL[1][i] = engine.build(forms, keyWord, host);
         }
     });
 }

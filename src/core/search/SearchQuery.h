@@ -7,23 +7,15 @@
 
 #include <array>
 
-// What the query building reads from the key bar.
-class KeyBarSource
-{
-public:
-    virtual ~KeyBarSource() = default;
-    virtual QString keyWordText() const = 0;
-    virtual int conditionIndex() const = 0;
-};
-
-// The URL table and the three keyword forms of the main window, and the
-// routines that fill them. Every routine is guarded: a failure is reported
-// under "frmMain" and its own name, and cells already written keep their values.
+// The URL table and the three keyword forms, and the routines that fill them
+// from a keyword and a condition. Every routine is guarded: a failure is
+// reported under "frmMain" and its own name, and cells already written keep
+// their values.
 class SearchQuery
 {
 public:
     // `definitions` (not owned) overrides the built-in engines; none: the built-ins.
-    explicit SearchQuery(const KeyBarSource &keyBar, const EngineDefinitions *definitions = nullptr);
+    explicit SearchQuery(const EngineDefinitions *definitions = nullptr);
     virtual ~SearchQuery() = default;
 
     // Row 0: Japanese engines 0–17; row 1: overseas engines in cells 0–13.
@@ -33,19 +25,23 @@ public:
     QString strKeyWordEUC;
 
     void HomePage_Set();
-    void KeyWord_Set();
-    void KeyWord_Set_Normal();
-    void KeyWord_Set_And();
-    void KeyWord_Set_Or();
-    void KeyWord_Set_World();
+    // `condition` is the condition box's index; an unknown one builds nothing.
+    void KeyWord_Set(const QString &keyWord, int condition);
+    void KeyWord_Set_Normal(const QString &keyWord);
+    void KeyWord_Set_And(const QString &keyWord);
+    void KeyWord_Set_Or(const QString &keyWord);
+    void KeyWord_Set_World(const QString &keyWord);
+
+    const EngineDefinitions &definitions() const { return m_definitions; }
 
 protected:
     // The host that receives the engine's queries (from the host configuration).
     virtual QString searchHost(EngineGroup group, int index) const;
+    // One keyword form (KeyWord_Encode).
+    virtual QString encode(const QString &keyWord, const QString &option) const;
 
 private:
-    void setJapanRow(const QString &handlerName, SearchCondition condition);
+    void setJapanRow(const QString &handlerName, SearchCondition condition, const QString &keyWord);
 
-    const KeyBarSource &m_keyBar;
     const EngineDefinitions &m_definitions;
 };

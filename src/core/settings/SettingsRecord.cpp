@@ -90,9 +90,9 @@ void WriteNumber(const QString &key, double value)
     write(key, SingleText(value));
 }
 
-void LoadOptions(SettingsRecord &record)
+void LoadOptions(SettingsValues &record)
 {
-    const SettingsRecord defaults;
+    const SettingsValues defaults;
     record.Keybar = ReadLong(u"Keybar"_s, defaults.Keybar);
     record.SearchJBar = ReadLong(u"SearchJBar"_s, defaults.SearchJBar);
     record.SearchWBar = ReadLong(u"SearchWBar"_s, defaults.SearchWBar);
@@ -111,14 +111,14 @@ void LoadOptions(SettingsRecord &record)
     record.WindowStyle = ReadLong(u"WindowStyle"_s, defaults.WindowStyle);
 }
 
-qint32 PrivateBrowsing(SettingsRecord &record)
+qint32 PrivateBrowsing(SettingsValues &record)
 {
     if (!record.PrivateBrowsing)
         record.PrivateBrowsing = readOption(u"PrivateBrowsing"_s, 0, 0, 1);
     return *record.PrivateBrowsing;
 }
 
-void SavePrivateBrowsing(SettingsRecord &record, qint32 value)
+void SavePrivateBrowsing(SettingsValues &record, qint32 value)
 {
     if (PrivateBrowsing(record) == value)
         return;
@@ -126,7 +126,7 @@ void SavePrivateBrowsing(SettingsRecord &record, qint32 value)
     write(u"PrivateBrowsing"_s, QString::number(value));
 }
 
-void SaveOptions(const SettingsRecord &record)
+void SaveOptions(const SettingsValues &record)
 {
     write(u"Keybar"_s, QString::number(record.Keybar));
     write(u"SearchJBar"_s, QString::number(record.SearchJBar));

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The process-wide option values, named after their keys, and the run-time fields.
-struct SettingsRecord
+// The option values, named after their keys, and the run-time fields.
+struct SettingsValues
 {
     qint32 Keybar = 1;
     qint32 SearchJBar = 1;
@@ -33,25 +32,44 @@ struct SettingsRecord
     QString strKeyWordHistory;
     qint32 lngSearchFrameHeight = 0;   // twips
     bool blnEngineWinChanged = false;
-    QPointer<QObject> MainWindow;
+};
+
+// The settings record: the values, and the announcement that the running
+// windows take the options as they now are. The options dialog stores what
+// the person chose at once, but the windows follow only when the person
+// agrees to update them (announceOptions); otherwise they show at the next start.
+class SettingsRecord : public QObject, public SettingsValues
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Back to the values of a first start.
+    void reset() { static_cast<SettingsValues &>(*this) = SettingsValues{}; }
+    void announceOptions() { emit optionsChanged(); }
+
+signals:
+    void optionsChanged();
 };
 
 namespace mdlMain {
+// The program's one record; start-up hands it to the windows it makes.
 inline SettingsRecord Settings;
 inline const QString AppTitle = QStringLiteral("Quorbis");
 }
 
 // PrivateBrowsing of the record, read from the store the first time it is needed
 // (so start-up reads what it always read); 0 when absent or unreadable.
-qint32 PrivateBrowsing(SettingsRecord &record);
+qint32 PrivateBrowsing(SettingsValues &record);
 // Stores a changed PrivateBrowsing in the record and the store.
-void SavePrivateBrowsing(SettingsRecord &record, qint32 value);
+void SavePrivateBrowsing(SettingsValues &record, qint32 value);
 
 // Reads the fifteen option keys, in their fixed order, into `record`.
 // A value that cannot be read, or that its control rejects, gives the key's default.
-void LoadOptions(SettingsRecord &record);
+void LoadOptions(SettingsValues &record);
 // Writes the fifteen option keys in their fixed order.
-void SaveOptions(const SettingsRecord &record);
+void SaveOptions(const SettingsValues &record);
 
 // Locale-aware text to a 32-bit integer, fractions rounded half to even;
 // nothing when the text is not a number or does not fit.

@@ -86,10 +86,11 @@ ProgramStarter setProgramStarter(ProgramStarter starter)
     return std::exchange(starterSlot(), std::move(starter));
 }
 
-frmAbout::frmAbout(QWidget *owner)
+frmAbout::frmAbout(SettingsRecord &settings, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::frmAbout)
+      ui(new Ui::frmAbout),
+      m_settings(settings)
 {
     ui->setupUi(this);
     Line1 = {ui->Line1_0, ui->Line1_1};
@@ -229,7 +230,7 @@ void frmAbout::done(int result)
 
 void frmAbout::Form_Unload()
 {
-    mdlMain::Settings.blnTrayDialogOpen = false;
+    m_settings.blnTrayDialogOpen = false;
 }
 
 void frmAbout::StartSysInfo()

@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLabel;
+class SettingsRecord;
 namespace Ui {
 class frmAbout;
 }
@@ -27,10 +28,9 @@ class frmAbout : public QDialog
 
 public:
     // `owner` is the main window for the modal box, nullptr from the tray.
-    explicit frmAbout(QWidget *owner = nullptr);
+    frmAbout(SettingsRecord &settings, QWidget *owner);
     ~frmAbout() override;
 
-    Ui::frmAbout *ui;
     QList<QFrame *> Line1;
 
     // Fills the labels; run before showing.
@@ -52,6 +52,8 @@ private:
     void placeControls();
     void StartSysInfo();
 
+    Ui::frmAbout *ui;
+    SettingsRecord &m_settings;
     QLabel *m_pressedLink = nullptr;
     UnloadOnce m_unload{[this] { Form_Unload(); }};
 };

@@ -40,11 +40,11 @@ void setBrowserModuleLoader(BrowserModuleLoader loader)
     loaded().loader = loader;
 }
 
-BrowserWindow *createBrowserWindow()
+BrowserWindow *createBrowserWindow(SettingsRecord &settings)
 {
     if (!loaded().module.create)
         load();
-    return loaded().module.create();
+    return loaded().module.create(settings);
 }
 
 void setBrowserWindowFactory(BrowserWindowFactory factory)
@@ -52,7 +52,7 @@ void setBrowserWindowFactory(BrowserWindowFactory factory)
     loaded().module.create = factory;
 }
 
-bool PrepareBrowser()
+bool PrepareBrowser(SettingsRecord &settings)
 {
     Loaded &state = loaded();
     if (state.prepared)
@@ -61,7 +61,7 @@ bool PrepareBrowser()
         load();
     state.prepared = true;
     if (state.module.prepare)
-        state.module.prepare();
+        state.module.prepare(settings);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QMdiSubWindow;
+class SettingsRecord;
 
 // What the main window does with a browser child window. The window itself
 // lives in the browser module, loaded only when the first one opens, so that
@@ -35,7 +36,8 @@ public:
     QMdiSubWindow *subWindow() const;
 };
 
-using BrowserWindowFactory = BrowserWindow *(*)();
+// A new result window that reads its bars' options from `settings`.
+using BrowserWindowFactory = BrowserWindow *(*)(SettingsRecord &settings);
 
 // What the browser library offers once it is loaded.
 struct BrowserModule
@@ -43,7 +45,7 @@ struct BrowserModule
     BrowserWindowFactory create = nullptr;
     bool (*clearBrowsingData)() = nullptr;
     void (*release)() = nullptr;
-    void (*prepare)() = nullptr;
+    void (*prepare)(SettingsRecord &settings) = nullptr;
 };
 // Loads the browser library; throws QuorbisError when it cannot. The
 // application installs it, so that the library is loaded at first use.
@@ -52,7 +54,7 @@ void setBrowserModuleLoader(BrowserModuleLoader loader);
 
 // Creates a browser window, loading the browser library the first time;
 // throws QuorbisError when the library cannot be loaded.
-BrowserWindow *createBrowserWindow();
+BrowserWindow *createBrowserWindow(SettingsRecord &settings);
 // Tests that link the module directly install its factory.
 void setBrowserWindowFactory(BrowserWindowFactory factory);
 
@@ -61,7 +63,7 @@ void setBrowserWindowFactory(BrowserWindowFactory factory);
 // QuorbisError when the library cannot be loaded; true when it prepared now.
 // The program leaves this to its first search: prepared at rest, Qt WebEngine
 // costs over 100 MiB before anyone searches (bench/run.sh idle).
-bool PrepareBrowser();
+bool PrepareBrowser(SettingsRecord &settings);
 
 // Clears the stored cookies, cache and site data of the result windows. Where
 // the browser has them open in this run, cookies and cache go at once and site

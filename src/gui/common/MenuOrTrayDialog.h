@@ -3,25 +3,26 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 // Shows a dialog of the menus: modal and owned by `owner`; opened from the
 // tray instead, modeless without owner, one at a time (a second request
-// raises the open one).
-template<typename Dialog>
-void ShowMenuOrTrayDialog(QWidget *owner, bool fromTray)
+// raises the open one, which `trayDialog` keeps). `make(owner)` creates it.
+template<typename Dialog, typename Make>
+void ShowMenuOrTrayDialog(QWidget *owner, QPointer<Dialog> &trayDialog, bool fromTray, Make make)
 {
     if (!fromTray) {
-        Dialog dialog(owner);
-        dialog.Form_Load();
-        dialog.exec();
+        const std::unique_ptr<Dialog> dialog(make(owner));
+        dialog->Form_Load();
+        dialog->exec();
         return;
     }
-    static QPointer<Dialog> trayDialog;
     if (trayDialog) {
         trayDialog->raise();
         trayDialog->activateWindow();
         return;
     }
-    auto *dialog = new Dialog(nullptr);
+    Dialog *dialog = make(nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     trayDialog = dialog;
     dialog->Form_Load();

@@ -1,8 +1,7 @@
 #include "gui/enginelist/frmCheck.h"
 
 #include "gui/common/OwnToolTips.h"
-#include "gui/main/frmMain.h"
-#include "gui/enginelist/frmSearch.h"
+#include "gui/enginelist/HealthMark.h"
 #include "ui_frmCheck.h"
 
 #include <QHeaderView>
@@ -19,8 +18,8 @@ QString groupText(EngineGroup group)
 }
 } // namespace
 
-frmCheck::frmCheck(frmMain *owner, EngineCheck *check)
-    : QDialog(owner, Qt::Window), ui(new Ui::frmCheck), m_owner(owner), m_check(check)
+frmCheck::frmCheck(EngineCheck *check, const EngineDefinitions &engines, QWidget *owner)
+    : QDialog(owner, Qt::Window), ui(new Ui::frmCheck), m_check(check), m_engines(engines)
 {
     ui->setupUi(this);
     ShowOnlyOwnToolTips(this);
@@ -61,7 +60,7 @@ void frmCheck::showCaptions()
     for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
         for (int i = 0; i < engineCount(group); ++i) {
             row(group, i)->setText(ColumnEngine, groupText(group) + u' ' + QString::number(i) + u": "_s
-                                                     + m_owner->engines.slot(group, i).listCaption);
+                                                     + m_engines.slot(group, i).listCaption);
         }
     }
 }
@@ -71,7 +70,7 @@ void frmCheck::Form_Load(const QList<EngineCheck::Target> &targets)
     showCaptions();
     for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
         for (int i = 0; i < engineCount(group); ++i)
-            showHealth(row(group, i), m_owner->engines.slot(group, i).health);
+            showHealth(row(group, i), m_engines.slot(group, i).health);
     }
     for (const EngineCheck::Target &target : targets) {
         QTreeWidgetItem *item = row(target.group, target.index);
@@ -128,7 +127,7 @@ void frmCheck::cmdEdit_Click()
     if (!item)
         return;
     const QPoint slot = item->data(ColumnEngine, SlotRole).toPoint();
-    m_owner->ShowEngineEditor(EngineGroup(slot.x()), slot.y());
+    emit editRequested(EngineGroup(slot.x()), slot.y());
     showCaptions();
 }
 

@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QTreeWidgetItem;
-class frmMain;
 namespace Ui {
 class frmCheck;
 }
@@ -18,15 +17,16 @@ class frmCheck : public QDialog
     Q_OBJECT
 
 public:
-    frmCheck(frmMain *owner, EngineCheck *check);
+    // `engines` are the definitions the check reads; `owner` is the main window.
+    frmCheck(EngineCheck *check, const EngineDefinitions &engines, QWidget *owner);
     ~frmCheck() override;
-
-    Ui::frmCheck *ui;
 
     // Readies the rows for a check of `targets`: their results wait for it.
     void Form_Load(const QList<EngineCheck::Target> &targets);
-    // The row of an engine.
-    QTreeWidgetItem *row(EngineGroup group, int index) const;
+
+signals:
+    // 編集 or a double click on an engine's row.
+    void editRequested(EngineGroup group, int index);
 
 private slots:
     void engineChecked(const EngineDefinitions::Checked &result);
@@ -39,7 +39,10 @@ private:
     void showCaptions();
     void showHealth(QTreeWidgetItem *item, const std::optional<EngineHealth> &health);
     void showProgress();
+    // The row of an engine.
+    QTreeWidgetItem *row(EngineGroup group, int index) const;
 
-    frmMain *m_owner;
+    Ui::frmCheck *ui;
     EngineCheck *m_check;
+    const EngineDefinitions &m_engines;
 };

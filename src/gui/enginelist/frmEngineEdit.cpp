@@ -1,7 +1,6 @@
 #include "gui/enginelist/frmEngineEdit.h"
 
 #include "gui/common/OwnToolTips.h"
-#include "gui/main/frmMain.h"
 #include "core/mdlMain.h"
 #include "core/search/KeyWordEncode.h"
 #include "core/engines/NetProbe.h"
@@ -34,11 +33,11 @@ QString conditionText(EngineGroup group, int condition)
 }
 } // namespace
 
-frmEngineEdit::frmEngineEdit(QWidget *owner, frmMain *main)
+frmEngineEdit::frmEngineEdit(EngineDefinitions &engines, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint),
       ui(new Ui::frmEngineEdit),
-      m_main(main)
+      m_engines(engines)
 {
     ui->setupUi(this);
     ShowOnlyOwnToolTips(this);
@@ -80,7 +79,7 @@ QList<QLineEdit *> frmEngineEdit::fields() const
 void frmEngineEdit::Form_Load(EngineGroup group, int index)
 {
     for (int position = 0; position < int(m_pending.size()); ++position)
-        m_pending[position] = {m_main->engines.entries(groupAt(position), indexAt(position)), false};
+        m_pending[position] = {m_engines.entries(groupAt(position), indexAt(position)), false};
     m_loading = true;
     fillSlotList();
     m_loading = false;
@@ -309,10 +308,10 @@ bool frmEngineEdit::apply()
             Pending &pending = m_pending[position];
             if (!pending.changed)
                 continue;
-            m_main->engines.writeSlot(groupAt(position), indexAt(position), pending.entries);
+            m_engines.writeSlot(groupAt(position), indexAt(position), pending.entries);
             pending.changed = false;
         }
-        m_main->applyEngineDefinitions();
+        emit definitionsChanged();
         ui->cmdApply->setEnabled(false);
         fillSlotList();
     });

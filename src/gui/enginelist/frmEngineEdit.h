@@ -6,7 +6,6 @@
 
 class NetProbe;
 class QLineEdit;
-class frmMain;
 namespace Ui {
 class frmEngineEdit;
 }
@@ -21,15 +20,16 @@ class frmEngineEdit : public QDialog
     Q_OBJECT
 
 public:
-    frmEngineEdit(QWidget *owner, frmMain *main);
+    // Edits `engines`, whose file it writes on 更新 and OK.
+    frmEngineEdit(EngineDefinitions &engines, QWidget *owner);
     ~frmEngineEdit() override;
-
-    Ui::frmEngineEdit *ui;
 
     // Shows the slot; run before showing.
     void Form_Load(EngineGroup group, int index);
-    // The working entries of every slot, by position (Japanese 0–17, overseas 18–31).
-    EngineEntries pendingEntries(int position) const { return m_pending.at(position).entries; }
+
+signals:
+    // engines.ini was written: the windows that show the engines follow.
+    void definitionsChanged();
 
 private slots:
     void cboSlot_Click();
@@ -61,7 +61,8 @@ private:
     void importDescription(const QByteArray &xml);
     bool apply();
 
-    frmMain *m_main;
+    Ui::frmEngineEdit *ui;
+    EngineDefinitions &m_engines;
     NetProbe *m_net = nullptr;
     std::array<Pending, JapanEngineCount + WorldEngineCount> m_pending;
     int m_position = -1;

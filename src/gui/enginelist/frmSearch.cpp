@@ -1,20 +1,20 @@
 #include "gui/enginelist/frmSearch.h"
 
-#include "gui/common/Twips.h"
-#include "gui/main/frmMain.h"
-#include "core/mdlMain.h"
 #include "core/engines/EngineDefinitions.h"
+#include "core/mdlMain.h"
+#include "core/search/EngineSelection.h"
 #include "core/settings/SettingsRecord.h"
-#include "ui_frmMain.h"
+#include "gui/common/Desktop.h"
+#include "gui/common/Twips.h"
+#include "gui/enginelist/HealthMark.h"
 #include "ui_frmSearch.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 
+#include <bitset>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,27 +43,32 @@ double SplitterBarTop(double y, double clientHeight)
     return y;
 }
 
-frmSearch::frmSearch(frmMain *owner)
+frmSearch::frmSearch(SettingsRecord &settings, EngineSelection &selection, const EngineDefinitions &engines,
+                     QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       ui(new Ui::frmSearch),
-      m_owner(owner)
+      m_settings(settings),
+      m_selection(selection),
+      m_engines(engines)
 {
     ui->setupUi(this);
-    lstSearchJ = ui->lstSearchJ;
-    lstSearchW = ui->lstSearchW;
-    imgSplitter = ui->imgSplitter;
-    picSplitter = ui->picSplitter;
-    picSplitter->setBackgroundRole(QPalette::Dark);
-    picSplitter->hide();
+    ui->picSplitter->setBackgroundRole(QPalette::Dark);
+    ui->picSplitter->hide();
 
-    for (int i = 0; i < JapanEngineCount; ++i)
-        lstSearchJ->addItem(engineCaptions(EngineGroup::Japan, i).list.toString());
-    for (int i = 0; i < WorldEngineCount; ++i)
-        lstSearchW->addItem(engineCaptions(EngineGroup::World, i).list.toString());
+    for (const EngineGroup group : EngineGroups) {
+        for (int i = 0; i < engineCount(group); ++i)
+            list(group)->addItem(engineCaptions(group, i).list.toString());
+    }
 
-    connect(lstSearchJ, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchJ_Click);
-    connect(lstSearchW, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchW_Click);
-    imgSplitter->installEventFilter(this);
+    connect(ui->lstSearchJ, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchJ_Click);
+    connect(ui->lstSearchW, &QListWidget::itemSelectionChanged, this, &frmSearch::lstSearchW_Click);
+    connect(&m_selection, &EngineSelection::changed, this, &frmSearch::showSelection);
+    // Options the person applied select the engines anew; the lists start from the top.
+    connect(&m_settings, &SettingsRecord::optionsChanged, this, [this] {
+        for (const EngineGroup group : EngineGroups)
+            setCurrentRow(group, 0);
+    });
+    ui->imgSplitter->installEventFilter(this);
 
     mnuList = new QMenu(this);
     mnuList->setObjectName(u"mnuList"_s);
@@ -76,7 +81,7 @@ frmSearch::frmSearch(frmMain *owner)
     mnuListCheckAll->setObjectName(u"mnuListCheckAll"_s);
     // A health mark must not make a row taller than its text.
     const int mark = QFontMetrics(font()).ascent() - 1;
-    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+    for (const EngineGroup group : EngineGroups) {
         QListWidget *lst = list(group);
         lst->setIconSize(QSize(mark, mark));
         lst->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -85,32 +90,22 @@ frmSearch::frmSearch(frmMain *owner)
     }
 }
 
-QIcon HealthMark(HealthClass kind)
+frmSearch::~frmSearch()
 {
-    const QColor colour = kind == HealthClass::Ok ? QColor(0x2e, 0x9d, 0x3c)
-        : kind == HealthClass::Moved             ? QColor(0xe0, 0x9b, 0x00)
-                                                 : QColor(0xd0, 0x30, 0x30);
-    QIcon icon;
-    for (const int size : {12, 16, 24}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(colour.darker(140));
-        painter.setBrush(colour);
-        painter.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    delete ui;
 }
 
-void frmSearch::applyEngineDefinitions(const EngineDefinitions &engines)
+QListWidget *frmSearch::list(EngineGroup group) const
 {
-    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+    return group == EngineGroup::Japan ? ui->lstSearchJ : ui->lstSearchW;
+}
+
+void frmSearch::applyEngineDefinitions()
+{
+    for (const EngineGroup group : EngineGroups) {
         QListWidget *lst = list(group);
         for (int i = 0; i < lst->count(); ++i) {
-            const EngineSlot &slot = engines.slot(group, i);
+            const EngineSlot &slot = m_engines.slot(group, i);
             QListWidgetItem *row = lst->item(i);
             row->setText(slot.listCaption);
             QFont font = row->font();
@@ -122,6 +117,11 @@ void frmSearch::applyEngineDefinitions(const EngineDefinitions &engines)
     }
 }
 
+void frmSearch::setChecking(bool checking)
+{
+    m_checking = checking;
+}
+
 void frmSearch::showListMenu(EngineGroup group, const QPoint &position)
 {
     const QListWidget *lst = list(group);
@@ -129,44 +129,34 @@ void frmSearch::showListMenu(EngineGroup group, const QPoint &position)
     m_menuGroup = group;
     m_menuRow = row ? lst->row(row) : -1;
     mnuListEdit->setEnabled(m_menuRow >= 0);
-    const bool idle = !m_owner->engineCheck() || !m_owner->engineCheck()->running();
-    mnuListCheckSelected->setEnabled(idle && !(lstSearchJ->selectedItems().isEmpty() && lstSearchW->selectedItems().isEmpty()));
-    mnuListCheckAll->setEnabled(idle);
+    const bool anySelected = !(ui->lstSearchJ->selectedItems().isEmpty() && ui->lstSearchW->selectedItems().isEmpty());
+    mnuListCheckSelected->setEnabled(!m_checking && anySelected);
+    mnuListCheckAll->setEnabled(!m_checking);
     mnuList->popup(lst->viewport()->mapToGlobal(position));
 }
 
 void frmSearch::mnuListEdit_Click()
 {
     if (m_menuRow >= 0)
-        m_owner->ShowEngineEditor(m_menuGroup, m_menuRow);
+        emit editRequested(m_menuGroup, m_menuRow);
 }
 
 void frmSearch::mnuListCheckSelected_Click()
 {
     QList<EngineCheck::Target> targets;
-    for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+    for (const EngineGroup group : EngineGroups) {
         const QListWidget *lst = list(group);
         for (int i = 0; i < lst->count(); ++i) {
             if (lst->item(i)->isSelected())
                 targets.append({group, i});
         }
     }
-    m_owner->CheckEngines(targets);
+    emit checkRequested(targets);
 }
 
 void frmSearch::mnuListCheckAll_Click()
 {
-    m_owner->mnuSearchCheck_Click();
-}
-
-frmSearch::~frmSearch()
-{
-    delete ui;
-}
-
-QListWidget *frmSearch::list(EngineGroup group) const
-{
-    return group == EngineGroup::Japan ? lstSearchJ : lstSearchW;
+    emit checkAllRequested();
 }
 
 double frmSearch::OuterWidth() const
@@ -176,7 +166,7 @@ double frmSearch::OuterWidth() const
 
 double frmSearch::OuterHeight() const
 {
-    return twips(height()) + mdlMain::Settings.lngSearchFrameHeight;
+    return twips(height()) + m_settings.lngSearchFrameHeight;
 }
 
 double frmSearch::ClientWidth() const
@@ -196,30 +186,30 @@ void frmSearch::setOuterWidth(double value)
 
 void frmSearch::setOuterHeight(double value)
 {
-    resize(width(), std::max(1, pixels(value - mdlMain::Settings.lngSearchFrameHeight)));
+    resize(width(), std::max(1, pixels(value - m_settings.lngSearchFrameHeight)));
 }
 
 double frmSearch::HandleTop() const
 {
-    return twips(imgSplitter->y());
+    return twips(ui->imgSplitter->y());
 }
 
 double frmSearch::BarTop() const
 {
-    return twips(picSplitter->y());
+    return twips(ui->picSplitter->y());
 }
 
 void frmSearch::Form_Load()
 {
-    mdlMain::Settings.lngSearchFrameHeight = Twips::wholeFromPixels(frameGeometry().height() - height());
+    m_settings.lngSearchFrameHeight = Twips::wholeFromPixels(frameGeometry().height() - height());
 
     const QFontMetrics metrics(font());
     lngListWidth = Twips::wholeFromPixels(metrics.horizontalAdvance(u"NTT DIRECTORY"_s));
     lngLineHeight = Twips::wholeFromPixels(metrics.height());
 
     const double handleTop = ReadSingle(u"frmSearchSplitter"_s, float(lngLineHeight) * 10);
-    imgSplitter->setGeometry(0, pixels(handleTop), imgSplitter->width(), pixels(splitterGap));
-    picSplitter->move(0, pixels(handleTop));
+    ui->imgSplitter->setGeometry(0, pixels(handleTop), ui->imgSplitter->width(), pixels(splitterGap));
+    ui->picSplitter->move(0, pixels(handleTop));
 
     const qint32 left = ReadLong(u"frmSearchLeft"_s, 1000);
     const qint32 top = ReadLong(u"frmSearchTop"_s, 1000);
@@ -275,83 +265,89 @@ void frmSearch::Form_Resize()
         setOuterWidth(lngListWidth * 0.7);
     if (OuterHeight() < lngLineHeight * 10)
         setOuterHeight(lngLineHeight * 12);
-    if (m_owner->ui->mnuViewSearchWWin->isChecked() && HandleTop() + 500 > ClientHeight())
-        setOuterHeight(HandleTop() + splitterGap + 500 + mdlMain::Settings.lngSearchFrameHeight);
-    SearchWin_Show();
-}
-
-void frmSearch::setSelected(EngineGroup group, int index, bool selected)
-{
-    list(group)->item(index)->setSelected(selected);
+    if (m_listsOn[int(EngineGroup::World)] && HandleTop() + 500 > ClientHeight())
+        setOuterHeight(HandleTop() + splitterGap + 500 + m_settings.lngSearchFrameHeight);
+    SearchWin_Show(m_listsOn[int(EngineGroup::Japan)], m_listsOn[int(EngineGroup::World)]);
 }
 
 void frmSearch::setCurrentRow(EngineGroup group, int row)
 {
     list(group)->setCurrentRow(row, QItemSelectionModel::NoUpdate);
-    mirrorToMenu(group);
 }
 
-void frmSearch::mirrorToMenu(EngineGroup group)
+int frmSearch::currentRow(EngineGroup group) const
 {
+    return list(group)->currentRow();
+}
+
+void frmSearch::listClicked(EngineGroup group)
+{
+    if (m_showingSelection)
+        return;
     const bool japan = group == EngineGroup::Japan;
-    mdlMain::Guarded(moduleName, japan ? u"lstSearchJ_Click"_s : u"lstSearchW_Click"_s, [this, group, japan] {
-        // A drag, Shift+click or Ctrl+A changes several rows at once: every row's
-        // mark follows its selection, the current row's included.
+    mdlMain::Guarded(moduleName, japan ? u"lstSearchJ_Click"_s : u"lstSearchW_Click"_s, [this, group] {
+        // A drag, Shift+click or Ctrl+A changes several rows at once: the
+        // selection takes every row.
         const QListWidget *lst = list(group);
-        const QList<QAction *> &items = japan ? m_owner->mnuSearchEngineJ : m_owner->mnuSearchEngineW;
+        std::bitset<JapanEngineCount> selected;
         for (int i = 0; i < lst->count(); ++i)
-            items.at(i)->setChecked(lst->item(i)->isSelected());
+            selected.set(size_t(i), lst->item(i)->isSelected());
+        m_selection.setGroup(group, selected);
     });
+}
+
+void frmSearch::showSelection(EngineGroup group)
+{
+    QListWidget *lst = list(group);
+    const bool showing = std::exchange(m_showingSelection, true);
+    for (int i = 0; i < lst->count(); ++i)
+        lst->item(i)->setSelected(m_selection.isSelected(group, i));
+    m_showingSelection = showing;
 }
 
 void frmSearch::lstSearchJ_Click()
 {
-    mirrorToMenu(EngineGroup::Japan);
+    listClicked(EngineGroup::Japan);
 }
 
 void frmSearch::lstSearchW_Click()
 {
-    mirrorToMenu(EngineGroup::World);
-}
-
-bool frmSearch::bothListsOn() const
-{
-    return m_owner->ui->mnuViewSearchJWin->isChecked() && m_owner->ui->mnuViewSearchWWin->isChecked();
+    listClicked(EngineGroup::World);
 }
 
 void frmSearch::imgSplitter_MouseDown()
 {
-    if (!bothListsOn())
+    if (!(m_listsOn[0] && m_listsOn[1]))
         return;
-    picSplitter->setGeometry(imgSplitter->x(), imgSplitter->y(),
-                             std::max(1, pixels(twips(imgSplitter->width()) - 20)),
-                             std::max(1, pixels(double(Twips::wholeFromPixels(imgSplitter->height()) / 2))));
-    picSplitter->show();
-    picSplitter->raise();
+    QWidget *handle = ui->imgSplitter;
+    ui->picSplitter->setGeometry(handle->x(), handle->y(), std::max(1, pixels(twips(handle->width()) - 20)),
+                                 std::max(1, pixels(double(Twips::wholeFromPixels(handle->height()) / 2))));
+    ui->picSplitter->show();
+    ui->picSplitter->raise();
     blnMoving = true;
 }
 
 void frmSearch::imgSplitter_MouseMove(double y)
 {
-    if (!bothListsOn() || !blnMoving)
+    if (!(m_listsOn[0] && m_listsOn[1]) || !blnMoving)
         return;
-    picSplitter->move(picSplitter->x(), pixels(SplitterBarTop(HandleTop() + y, ClientHeight())));
+    ui->picSplitter->move(ui->picSplitter->x(), pixels(SplitterBarTop(HandleTop() + y, ClientHeight())));
 }
 
 void frmSearch::imgSplitter_MouseUp()
 {
     // The release that ends a double click follows no press: it must not undo the split.
-    if (!bothListsOn() || !blnMoving)
+    if (!(m_listsOn[0] && m_listsOn[1]) || !blnMoving)
         return;
     float position = float(BarTop());
     SearchWin_Layout(position, 0);
-    picSplitter->hide();
+    ui->picSplitter->hide();
     blnMoving = false;
 }
 
 void frmSearch::imgSplitter_DblClick()
 {
-    if (!bothListsOn())
+    if (!(m_listsOn[0] && m_listsOn[1]))
         return;
     float position = float(ClientHeight() / 2);
     SearchWin_Layout(position, 0);
@@ -359,7 +355,7 @@ void frmSearch::imgSplitter_DblClick()
 
 bool frmSearch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == imgSplitter) {
+    if (watched == ui->imgSplitter) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             imgSplitter_MouseDown();
@@ -380,66 +376,60 @@ bool frmSearch::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SearchWin_Show()
+void frmSearch::SearchWin_Show(bool japan, bool world)
 {
-    frmMain *main = MainWindow();
-    if (!main)
-        return;
-    frmSearch *window = main->searchWindow();
-    const bool japan = main->ui->mnuViewSearchJWin->isChecked();
-    const bool world = main->ui->mnuViewSearchWWin->isChecked();
+    m_listsOn = {japan, world};
+    ui->lstSearchJ->setVisible(japan);
+    ui->lstSearchW->setVisible(world);
     if (japan && world) {
-        float position = float(window->BarTop());
-        if (window->ClientHeight() < window->BarTop())
-            position = float(window->ClientHeight() / 2);
+        float position = float(BarTop());
+        if (ClientHeight() < BarTop())
+            position = float(ClientHeight() / 2);
         SearchWin_Layout(position, 0);
-        window->showUnminimised();
-        window->imgSplitter->setCursor(Qt::SizeVerCursor);
+        showUnminimised();
+        ui->imgSplitter->setCursor(Qt::SizeVerCursor);
     } else if (japan || world) {
-        float position = float(window->ClientHeight());
+        float position = float(ClientHeight());
         SearchWin_Layout(position, japan ? 1 : 2);
-        window->showUnminimised();
-        window->imgSplitter->unsetCursor();
+        showUnminimised();
+        ui->imgSplitter->unsetCursor();
     } else {
-        window->hide();
-        window->imgSplitter->unsetCursor();
+        hide();
+        ui->imgSplitter->unsetCursor();
     }
 }
 
-void SearchWin_Layout(float &position, qint32 mode)
+void frmSearch::SearchWin_Layout(float &position, qint32 mode)
 {
-    frmMain *main = MainWindow();
-    if (!main)
-        return;
-    frmSearch *window = main->searchWindow();
-    QListWidget *japan = window->lstSearchJ;
-    QListWidget *world = window->lstSearchW;
-    const double frameHeight = mdlMain::Settings.lngSearchFrameHeight;
+    QListWidget *japan = ui->lstSearchJ;
+    QListWidget *world = ui->lstSearchW;
+    QWidget *handle = ui->imgSplitter;
+    const double frameHeight = m_settings.lngSearchFrameHeight;
 
     if (mode == 0) {
         japan->show();
         world->show();
-        window->imgSplitter->show();
+        handle->show();
         japan->setGeometry(japan->x(), 0, japan->width(), std::max(0, pixels(position)));
         position = float(twips(japan->height()));
-        window->imgSplitter->move(window->imgSplitter->x(), pixels(position));
+        handle->move(handle->x(), pixels(position));
         const double worldTop = position + splitterGap;
         const double worldHeight =
-            std::max(0.0, window->OuterHeight() - (twips(japan->height()) + splitterGap + frameHeight));
+            std::max(0.0, OuterHeight() - (twips(japan->height()) + splitterGap + frameHeight));
         world->setGeometry(world->x(), pixels(worldTop), world->width(), pixels(worldHeight));
-        window->setOuterHeight(twips(japan->height()) + twips(world->height()) + splitterGap + frameHeight);
+        setOuterHeight(twips(japan->height()) + twips(world->height()) + splitterGap + frameHeight);
     } else {
         QListWidget *shown = mode == 1 ? japan : world;
         QListWidget *hidden = mode == 1 ? world : japan;
         shown->show();
         hidden->hide();
-        window->imgSplitter->hide();
-        window->picSplitter->hide();
+        handle->hide();
+        ui->picSplitter->hide();
         shown->setGeometry(shown->x(), 0, shown->width(), std::max(0, pixels(position)));
-        window->setOuterHeight(twips(shown->height()) + frameHeight);
+        setOuterHeight(twips(shown->height()) + frameHeight);
     }
-    const int clientWidth = window->width();
+    const int clientWidth = width();
     japan->setGeometry(0, japan->y(), clientWidth, japan->height());
     world->setGeometry(0, world->y(), clientWidth, world->height());
-    window->imgSplitter->setGeometry(0, window->imgSplitter->y(), clientWidth, pixels(splitterGap));
+    handle->setGeometry(0, handle->y(), clientWidth, pixels(splitterGap));
 }

@@ -1,37 +1,31 @@
 #include "gui/main/frmMain.h"
-#include "gui/main/WindowOwner.h"
 
-#include "gui/common/ComboHistory.h"
-#include "gui/main/KeyLocks.h"
-#include "gui/common/Twips.h"
 #include "core/mdlMain.h"
-#include "gui/common/BrowserWindow.h"
-#include "gui/enginelist/frmSearch.h"
+#include "core/search/SearchPlan.h"
 #include "core/settings/SettingsRecord.h"
+#include "gui/about/frmAbout.h"
+#include "gui/common/Desktop.h"
+#include "gui/common/MenuOrTrayDialog.h"
+#include "gui/common/Twips.h"
+#include "gui/enginelist/frmCheck.h"
+#include "gui/enginelist/frmEngineEdit.h"
+#include "gui/enginelist/frmSearch.h"
+#include "gui/main/FlushPacer.h"
+#include "gui/main/KeyBar.h"
+#include "gui/main/ResultArea.h"
+#include "gui/main/StatusPanels.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/main/WindowOwner.h"
+#include "gui/options/frmOptions.h"
+#include "core/engines/NetProbeLoader.h"
 #include "ui_frmMain.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCompleter>
-#include <QDate>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QSystemTrayIcon>
-#include <QLocale>
+#include <QCursor>
 #include <QMdiSubWindow>
-#include <QScreen>
-#include <QScrollBar>
-#include <QTime>
+#include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 using mdlMain::Guarded;
@@ -51,120 +45,38 @@ void connectToggle(QAction *action, frmMain *window, Handler handler)
     });
 }
 
-Qt::CheckState checkState(qint32 value)
+QString trimSpaces(const QString &text)
 {
-    switch (value) {
-    case 1: return Qt::Checked;
-    case 2: return Qt::PartiallyChecked;
-    default: return Qt::Unchecked;
-    }
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
 }
 
 } // namespace
 
-QPoint OnScreen(const QRect &frame)
-{
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen->geometry().intersects(frame))
-            return frame.topLeft();
-    }
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    return primary ? primary->availableGeometry().topLeft() : frame.topLeft();
-}
-
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addFile(u":/quorbis/quorbis-%1.png"_s.arg(size), QSize(size, size));
-    return icon;
-}
-
-QString ClockText(const QTime &time)
-{
-    return time.toString(u"HH:mm:ss"_s);
-}
-
-frmMain *MainWindow()
-{
-    return qobject_cast<frmMain *>(mdlMain::Settings.MainWindow.data());
-}
-
-void OpenDocument(const QString &fileName)
-{
-    const QStringList folders{QDir::currentPath(),
-                              QCoreApplication::applicationDirPath() + u"/../share/quorbis"_s,
-                              QStringLiteral(QUORBIS_DATA_DIR)};
-    for (const QString &folder : folders) {
-        const QFileInfo file(QDir(folder), fileName);
-        if (file.exists()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
-            return;
-        }
-    }
-}
-
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent),
-      ui(new Ui::frmMain),
-      picTime(nullptr),
-      timTimer(new QTimer(this)),
-      query(*this, &engines)
+frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::frmMain), m_settings(settings)
 {
     ui->setupUi(this);
-    // A narrow window clips the key bar instead of refusing to shrink.
-    ui->picKey->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // What the window's dialogs are handed; named, so that they can be found.
+    m_selection.setParent(this);
+    m_selection.setObjectName(u"engineSelection"_s);
+    m_history.setParent(this);
+    m_history.setObjectName(u"keyWordHistory"_s);
     setWindowIcon(ApplicationIcon());
+    m_keyBar = new KeyBar(m_history, ui->centralwidget);
+    ui->centralLayout->addWidget(m_keyBar);
+    m_results = new ResultArea(m_settings, m_engines, ui->centralwidget);
+    ui->centralLayout->addWidget(m_results);
+    m_statusBar = new StatusPanels(this);
+    setStatusBar(m_statusBar);
+    m_tray = new TrayIcon(m_settings, this);
+    new FlushPacer(this, [this] { return !m_results->subWindowList().isEmpty(); });
     createEngineMenus();
-
-    // Status bar panels: hint, CAPS, NUM, date, clock.
-    const auto panel = [this](const QString &name, double widthTwips) {
-        auto *label = new QLabel(ui->sbStatusBar);
-        label->setObjectName(name);
-        label->setMinimumWidth(Twips::toPixels(widthTwips));
-        label->setAlignment(Qt::AlignCenter);
-        // A line of Japanese (a fallback font) is taller than one of Latin
-        // letters: hold every panel at that height, or the status bar grows by
-        // a pixel whenever a hint shows, and the child windows' area shrinks.
-        label->setText(u"あ"_s);
-        label->setMinimumHeight(label->sizeHint().height());
-        label->clear();
-        return label;
-    };
-    panels[0] = panel(u"sbPanel1"_s, 2540);
-    panels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    panels[1] = panel(u"sbPanel2"_s, 1005);
-    panels[1]->setText(u"CAPS"_s);
-    panels[2] = panel(u"sbPanel3"_s, 882);
-    panels[2]->setText(u"NUM"_s);
-    panels[3] = panel(u"sbPanel4"_s, 1799);
-    panels[4] = panel(u"sbPanel5"_s, 1296);
-    ui->sbStatusBar->addWidget(panels[0], 1);
-    for (int i = 1; i < 5; ++i)
-        ui->sbStatusBar->addPermanentWidget(panels[i]);
-
-    picTime = new QLabel(ui->sbStatusBar);
-    picTime->setObjectName(u"picTime"_s);
-    picTime->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picTime->resize(Twips::toPixels(795), Twips::toPixels(195));
-    picTime->hide();
-
-    timTimer->setObjectName(u"timTimer"_s);
-    timTimer->setInterval(250);
-
-    // Enter runs the search and Esc clears, wherever the focus is in the key bar.
-    const QList<QWidget *> keyBarControls{ui->cboKeyWord, ui->cboCondition, ui->chkJapan, ui->chkWorld,
-                                          ui->cmdSearch,  ui->cmdClear,     ui->cmdIe};
-    for (QWidget *control : keyBarControls)
-        control->installEventFilter(this);
-    ui->cboKeyWord->lineEdit()->installEventFilter(this);
-    ui->sbStatusBar->installEventFilter(this);
-    ui->mdiArea->installEventFilter(this);
-    // What is searched is what was typed: history entries are offered, never filled in.
-    OfferHistoryInPopup(ui->cboKeyWord);
-    ui->cboKeyWord->completer()->popup()->installEventFilter(this);
-
     connectHandlers();
 }
 
@@ -173,21 +85,28 @@ frmMain::~frmMain()
     delete ui;
 }
 
+QList<QAction *> &frmMain::engineItems(EngineGroup group)
+{
+    return mnuSearchEngine[int(group)];
+}
+
+QAction *frmMain::viewListItem(EngineGroup group) const
+{
+    return group == EngineGroup::Japan ? ui->mnuViewSearchJWin : ui->mnuViewSearchWWin;
+}
+
 void frmMain::createEngineMenus()
 {
-    for (int i = 0; i < JapanEngineCount; ++i) {
-        QAction *action = ui->mnuSearchJ->addAction(engineCaptions(EngineGroup::Japan, i).menu.toString());
-        action->setObjectName(u"mnuSearchEngineJ_%1"_s.arg(i));
-        action->setCheckable(true);
-        connectToggle(action, this, [this, i] { mnuSearchEngineJ_Click(i); });
-        mnuSearchEngineJ.append(action);
-    }
-    for (int i = 0; i < WorldEngineCount; ++i) {
-        QAction *action = ui->mnuSearchW->addAction(engineCaptions(EngineGroup::World, i).menu.toString());
-        action->setObjectName(u"mnuSearchEngineW_%1"_s.arg(i));
-        action->setCheckable(true);
-        connectToggle(action, this, [this, i] { mnuSearchEngineW_Click(i); });
-        mnuSearchEngineW.append(action);
+    for (const EngineGroup group : EngineGroups) {
+        QMenu *menu = group == EngineGroup::Japan ? ui->mnuSearchJ : ui->mnuSearchW;
+        const QString name = group == EngineGroup::Japan ? u"mnuSearchEngineJ_%1"_s : u"mnuSearchEngineW_%1"_s;
+        for (int i = 0; i < engineCount(group); ++i) {
+            QAction *action = menu->addAction(engineCaptions(group, i).menu.toString());
+            action->setObjectName(name.arg(i));
+            action->setCheckable(true);
+            connectToggle(action, this, [this, group, i] { mnuSearchEngine_Click(group, i); });
+            engineItems(group).append(action);
+        }
     }
 }
 
@@ -196,8 +115,8 @@ void frmMain::connectHandlers()
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connectToggle(ui->mnuViewKeybar, this, [this] { mnuViewKeybar_Click(); });
     connectToggle(ui->mnuViewStatusBar, this, [this] { mnuViewStatusBar_Click(); });
-    connectToggle(ui->mnuViewSearchJWin, this, [this] { mnuViewSearchJWin_Click(); });
-    connectToggle(ui->mnuViewSearchWWin, this, [this] { mnuViewSearchWWin_Click(); });
+    connectToggle(ui->mnuViewSearchJWin, this, [this] { mnuViewSearchWin_Click(EngineGroup::Japan); });
+    connectToggle(ui->mnuViewSearchWWin, this, [this] { mnuViewSearchWin_Click(EngineGroup::World); });
     connectToggle(ui->mnuViewFore, this, [this] { mnuViewFore_Click(); });
     connect(ui->mnuSearchEdit, &QAction::triggered, this, &frmMain::mnuSearchEdit_Click);
     connect(ui->mnuSearchCheck, &QAction::triggered, this, &frmMain::mnuSearchCheck_Click);
@@ -207,7 +126,7 @@ void frmMain::connectHandlers()
     connect(ui->mnuWindowTileHorizontal, &QAction::triggered, this, &frmMain::mnuWindowTileHorizontal_Click);
     connect(ui->mnuWindowTileVertical, &QAction::triggered, this, &frmMain::mnuWindowTileVertical_Click);
     connect(ui->mnuWindowArrangeIcons, &QAction::triggered, this, &frmMain::mnuWindowArrangeIcons_Click);
-    connect(ui->mnuWindow, &QMenu::aboutToShow, this, &frmMain::rebuildWindowMenu);
+    connect(ui->mnuWindow, &QMenu::aboutToShow, this, [this] { m_results->listWindows(ui->mnuWindow); });
     connect(ui->mnuHelpContents, &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(ui->mnuTrayBrowser, &QAction::triggered, this, &frmMain::mnuTrayBrowser_Click);
@@ -215,21 +134,15 @@ void frmMain::connectHandlers()
     connect(ui->mnuTrayContents, &QAction::triggered, this, &frmMain::mnuTrayContents_Click);
     connect(ui->mnuTrayAbout, &QAction::triggered, this, &frmMain::mnuTrayAbout_Click);
     connect(ui->mnuTrayExit, &QAction::triggered, this, &frmMain::mnuTrayExit_Click);
-    connect(ui->cboKeyWord->lineEdit(), &QLineEdit::textEdited, this, &frmMain::endReplacedNotice);
-    connect(ui->cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
-    connect(ui->cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
-    connect(ui->cmdIe, &QPushButton::clicked, this, &frmMain::cmdIe_Click);
-    connect(timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
-}
 
-QString frmMain::keyWordText() const
-{
-    return ui->cboKeyWord->currentText();
-}
-
-int frmMain::conditionIndex() const
-{
-    return ui->cboCondition->currentIndex();
+    connect(m_keyBar, &KeyBar::searchRequested, this, &frmMain::cmdSearch_Click);
+    connect(m_keyBar, &KeyBar::focusHint, m_statusBar, &StatusPanels::showHint);
+    // The keyword changed: a notice of lost characters gives way to the keyword box's hint.
+    connect(m_keyBar, &KeyBar::keyWordEdited, this, [this] { m_statusBar->endNotice(m_keyBar->keyWordHint()); });
+    connect(m_tray, &TrayIcon::restoreRequested, this, [this] { trayIconActivated(true); });
+    connect(m_tray, &TrayIcon::menuRequested, this, [this] { trayIconActivated(false); });
+    connect(&m_selection, &EngineSelection::changed, this, &frmMain::showSelection);
+    connect(&m_settings, &SettingsRecord::optionsChanged, this, &frmMain::showOptions);
 }
 
 int frmMain::WindowState() const
@@ -242,15 +155,6 @@ int frmMain::WindowState() const
     return 0;
 }
 
-frmSearch *frmMain::searchWindow()
-{
-    if (!m_searchWindow) {
-        m_searchWindow = new frmSearch(this);
-        m_searchWindow->Form_Load();
-    }
-    return m_searchWindow;
-}
-
 void frmMain::Load()
 {
     MDIForm_Load();
@@ -258,68 +162,52 @@ void frmMain::Load()
 
 void frmMain::MDIForm_Load()
 {
-    SettingsRecord &settings = mdlMain::Settings;
-
     const WindowGeometry geometry = LoadMainGeometry();
     const QRect frame(Twips::toPixels(geometry.left), Twips::toPixels(geometry.top),
                       Twips::toPixels(geometry.width), Twips::toPixels(geometry.height));
     resize(frame.size());
     move(OnScreen(frame));
 
-    LoadOptions(settings);
-    settings.strKeyWordHistory = LoadKeyWordHistory();
-    engines.read(EngineDefinitions::defaultFileName());
+    LoadOptions(m_settings);
+    m_settings.strKeyWordHistory = LoadKeyWordHistory();
+    m_engines.read(EngineDefinitions::defaultFileName());
 
-    searchWindow();
+    m_searchWindow = new frmSearch(m_settings, m_selection, m_engines, this);
+    connect(m_searchWindow, &frmSearch::editRequested, this, &frmMain::ShowEngineEditor);
+    connect(m_searchWindow, &frmSearch::checkRequested, this, &frmMain::CheckEngines);
+    connect(m_searchWindow, &frmSearch::checkAllRequested, this, &frmMain::mnuSearchCheck_Click);
+    m_searchWindow->Form_Load();
+    m_ownerKeeper = new OwnerKeeper(this, m_searchWindow);
     applyEngineDefinitions();
 
-    placeClock();
-    picTime->show();
-    timTimer->start();
-    timTimer_Timer();
+    m_statusBar->startClock();
 
-    if (settings.Keybar == 0)
+    if (m_settings.Keybar == 0)
         mnuViewKeybar_Click();
-    if (settings.SearchJBar == 1)
-        mnuViewSearchJWin_Click();
-    if (settings.SearchWBar == 1)
-        mnuViewSearchWWin_Click();
-    if (settings.StatusBar == 0)
+    if (m_settings.SearchJBar == 1)
+        mnuViewSearchWin_Click(EngineGroup::Japan);
+    if (m_settings.SearchWBar == 1)
+        mnuViewSearchWin_Click(EngineGroup::World);
+    if (m_settings.StatusBar == 0)
         mnuViewStatusBar_Click();
 
-    ui->cboCondition->setCurrentIndex(settings.Condition);
-    ui->chkJapan->setTristate(settings.TargetJ == 2);
-    ui->chkJapan->setCheckState(checkState(settings.TargetJ));
-    ui->chkWorld->setTristate(settings.TargetW == 2);
-    ui->chkWorld->setCheckState(checkState(settings.TargetW));
+    m_keyBar->setCondition(m_settings.Condition);
+    m_keyBar->setTarget(EngineGroup::Japan, m_settings.TargetJ);
+    m_keyBar->setTarget(EngineGroup::World, m_settings.TargetW);
 
-    frmSearch *search = searchWindow();
-    for (int k = 0; k < JapanEngineCount; ++k) {
-        if (EngineDigit(settings.SEngineJ, k) == 1)
-            mnuSearchEngineJ_Click(k);
-    }
-    search->setCurrentRow(EngineGroup::Japan, 0);
-    for (int k = 0; k < WorldEngineCount; ++k) {
-        if (EngineDigit(settings.SEngineW, k) == 1)
-            mnuSearchEngineW_Click(k);
-    }
-    search->setCurrentRow(EngineGroup::World, 0);
-
-    if (settings.SKeyWord == 1) {
-        ui->cboKeyWord->addItems(KeyWordHistoryEntries(settings.SKeyWord, settings.strKeyWordHistory));
-        if (ui->cboKeyWord->count() > 0)
-            ui->cboKeyWord->setCurrentIndex(0);
+    for (const EngineGroup group : EngineGroups) {
+        const QString &digits = group == EngineGroup::Japan ? m_settings.SEngineJ : m_settings.SEngineW;
+        for (int k = 0; k < engineCount(group); ++k) {
+            if (EngineDigit(digits, k) == 1)
+                mnuSearchEngine_Click(group, k);
+        }
+        m_searchWindow->setCurrentRow(group, 0);
     }
 
-    nidTray.cbSize = 88;
-    nidTray.hWnd = this;
-    nidTray.uID = 1;
-    nidTray.uFlags = 7;
-    nidTray.uCallbackMessage = 512;
-    nidTray.hIcon = windowIcon();
-    nidTray.szTip = mdlMain::AppTitle;
+    if (m_settings.SKeyWord == 1)
+        m_history.setEntries(KeyWordHistoryEntries(m_settings.SKeyWord, m_settings.strKeyWordHistory));
 
-    settings.blnTrayDialogOpen = false;
+    m_settings.blnTrayDialogOpen = false;
 }
 
 void frmMain::MDIForm_Resize()
@@ -331,7 +219,7 @@ void frmMain::MDIForm_Resize()
             return;
         }
         // Without a tray a hidden window could never come back: minimise as usual.
-        if (mdlMain::Settings.TTray == 1 && QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (m_settings.TTray == 1 && QSystemTrayIcon::isSystemTrayAvailable()) {
             // Hiding inside the state change confuses some window managers.
             QTimer::singleShot(0, this, [this] {
                 if (WindowState() != 1)
@@ -341,7 +229,7 @@ void frmMain::MDIForm_Resize()
                 if (m_searchWindow)
                     m_searchWindow->hide();
             });
-            TrayIcon_Add();
+            m_tray->TrayIcon_Add();
         }
     });
 }
@@ -361,13 +249,9 @@ void frmMain::MDIForm_Unload()
             SaveMainGeometry({Twips::wholeFromPixels(x()), Twips::wholeFromPixels(y()),
                               Twips::wholeFromPixels(width()), Twips::wholeFromPixels(height())});
         }
-        QStringList entries;
-        for (int i = 0; i < ui->cboKeyWord->count(); ++i)
-            entries.append(ui->cboKeyWord->itemText(i));
-        mdlMain::Settings.strKeyWordHistory = KeyWordHistoryText(mdlMain::Settings.SKeyWord, entries);
-        SaveKeyWordHistory(mdlMain::Settings.strKeyWordHistory);
-        TrayIcon_Delete();
-        mdlMain::Settings.MainWindow = nullptr;
+        m_settings.strKeyWordHistory = KeyWordHistoryText(m_settings.SKeyWord, m_history.entries());
+        SaveKeyWordHistory(m_settings.strKeyWordHistory);
+        m_tray->TrayIcon_Delete();
     });
 }
 
@@ -377,8 +261,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (m_unloaded)
         return;
     // The child windows unload with the main window.
-    ui->mdiArea->closeAllSubWindows();
-    timTimer->stop();
+    m_results->closeAllSubWindows();
+    m_statusBar->stopClock();
     MDIForm_Unload();
     emit unloaded();
 }
@@ -395,150 +279,49 @@ void frmMain::changeEvent(QEvent *event)
         MDIForm_Resize();
 }
 
-bool frmMain::event(QEvent *event)
-{
-    // The first result window makes Qt give this window a new native window;
-    // the engine list still names the old one as its owner until shown anew.
-    if (event->type() == QEvent::WinIdChange && internalWinId()) {
-        if (QWindow *handle = windowHandle())
-            handle->installEventFilter(this);
-        if (m_nativeWindow && m_nativeWindow != internalWinId())
-            keepOwnedWindowsAbove();
-        m_nativeWindow = internalWinId();
-    }
-    if (event->type() == QEvent::UpdateRequest && paceFlush())
-        return true;
-    return QMainWindow::event(event);
-}
-
-bool frmMain::paceFlush()
-{
-    // Every flush of this window composes all the result windows' pages again,
-    // in software where there is no GPU; loading pages would otherwise ask for
-    // one at every progress step, caption and status text of every window.
-    constexpr int interval = 40; // ms: 25 frames a second
-    if (ui->mdiArea->subWindowList().isEmpty() || !m_lastFlush.isValid() || m_lastFlush.elapsed() >= interval) {
-        m_lastFlush.start();
-        return false;
-    }
-    if (!m_flushPending) {
-        m_flushPending = true;
-        QTimer::singleShot(interval - int(m_lastFlush.elapsed()), Qt::PreciseTimer, this, [this] {
-            m_flushPending = false;
-            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-        });
-    }
-    return true;
-}
-
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    placeClock();
     MDIForm_Resize();
 }
 
-bool frmMain::eventFilter(QObject *watched, QEvent *event)
+void frmMain::mnuSearchEngine_Click(EngineGroup group, int Index)
 {
-    if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose && m_ownerPending && windowHandle()->isExposed())
-            nameEngineListOwner();
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            break;
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == ui->cboKeyWord->completer()->popup()) {
-            // Enter while history entries are offered searches what the box shows.
-            if (!enter)
-                break;
-            ui->cboKeyWord->completer()->popup()->hide();
-            cmdSearch_Click();
-            return true;
-        }
-        if (enter) {
-            // A focused button takes Enter for itself, as Space does.
-            if (auto *button = qobject_cast<QPushButton *>(watched); button && button != ui->cmdSearch)
-                button->click();
-            else
-                cmdSearch_Click();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            cmdClear_Click();
-            return true;
-        }
-        break;
-    }
-    case QEvent::Resize:
-        if (watched == ui->sbStatusBar)
-            placeClock();
-        else if (watched == ui->mdiArea)
-            followAreaRounding();
-        break;
-    case QEvent::FocusIn:
-        // A notice of replaced characters stays until the keyword changes (see noticeReplacedCharacters).
-        if (auto *control = qobject_cast<QWidget *>(watched);
-            control && control != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
-            panels[0]->setText(control->toolTip());
-        break;
-    case QEvent::FocusOut:
-        if (watched != ui->cboKeyWord->lineEdit() && m_replacedNotice.isEmpty())
-            panels[0]->clear();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    QAction *item = engineItems(group).at(Index);
+    item->setChecked(!item->isChecked());
+    m_selection.setSelected(group, Index, item->isChecked());
 }
 
-void frmMain::mnuSearchEngineJ_Click(int Index)
+void frmMain::showSelection(EngineGroup group)
 {
-    QAction *item = mnuSearchEngineJ.at(Index);
-    item->setChecked(!item->isChecked());
-    searchWindow()->setSelected(EngineGroup::Japan, Index, item->isChecked());
-}
-
-void frmMain::mnuSearchEngineW_Click(int Index)
-{
-    QAction *item = mnuSearchEngineW.at(Index);
-    item->setChecked(!item->isChecked());
-    searchWindow()->setSelected(EngineGroup::World, Index, item->isChecked());
+    // Every item's mark follows the selection, whoever changed it.
+    const QList<QAction *> &items = engineItems(group);
+    for (int i = 0; i < items.size(); ++i)
+        items.at(i)->setChecked(m_selection.isSelected(group, i));
 }
 
 void frmMain::mnuViewKeybar_Click()
 {
     ui->mnuViewKeybar->setChecked(!ui->mnuViewKeybar->isChecked());
-    ui->picKey->setVisible(ui->mnuViewKeybar->isChecked());
+    m_keyBar->setVisible(ui->mnuViewKeybar->isChecked());
 }
 
 void frmMain::mnuViewStatusBar_Click()
 {
     ui->mnuViewStatusBar->setChecked(!ui->mnuViewStatusBar->isChecked());
-    const bool on = ui->mnuViewStatusBar->isChecked();
-    ui->sbStatusBar->setVisible(on);
-    if (on)
-        timTimer->start();
-    else
-        timTimer->stop();
-    placeClock();
+    m_statusBar->setShown(ui->mnuViewStatusBar->isChecked());
 }
 
-void frmMain::mnuViewSearchJWin_Click()
+void frmMain::mnuViewSearchWin_Click(EngineGroup group)
 {
-    ui->mnuViewSearchJWin->setChecked(!ui->mnuViewSearchJWin->isChecked());
-    searchWindow()->lstSearchJ->setVisible(ui->mnuViewSearchJWin->isChecked());
-    SearchWin_Show();
+    QAction *item = viewListItem(group);
+    item->setChecked(!item->isChecked());
+    showEngineLists();
 }
 
-void frmMain::mnuViewSearchWWin_Click()
+void frmMain::showEngineLists()
 {
-    ui->mnuViewSearchWWin->setChecked(!ui->mnuViewSearchWWin->isChecked());
-    searchWindow()->lstSearchW->setVisible(ui->mnuViewSearchWWin->isChecked());
-    SearchWin_Show();
+    m_searchWindow->SearchWin_Show(ui->mnuViewSearchJWin->isChecked(), ui->mnuViewSearchWWin->isChecked());
 }
 
 void frmMain::mnuViewFore_Click()
@@ -572,44 +355,46 @@ void frmMain::withoutTopmost(const std::function<void()> &body)
 
 void frmMain::keepOwnedWindowsAbove()
 {
-    // The window manager keeps an owned window above an owner it manages: wait
-    // until this window is on screen (managed) before naming it the owner.
-    m_ownerPending = true;
-    if (QWindow *handle = windowHandle(); handle && handle->isExposed())
-        nameEngineListOwner();
+    if (m_ownerKeeper)
+        m_ownerKeeper->keepAbove();
 }
 
-void frmMain::nameEngineListOwner()
+void frmMain::showOptionsDialog(bool fromTray)
 {
-    m_ownerPending = false;
-    if (!m_searchWindow || !m_searchWindow->isVisible())
-        return;
-    // The engine list may have been mapped before this window had its native
-    // window, or this window may have a new one since.
-    if (QWindow *owned = m_searchWindow->windowHandle())
-        owned->setTransientParent(windowHandle());
-    // Unmapping and mapping it again would race with the window manager
-    // still managing its first map, which can lose the window.
-    if (!SetNativeOwner(m_searchWindow, this)) {
-        m_searchWindow->hide();
-        m_searchWindow->showUnminimised();
-    }
-    m_searchWindow->raise();
+    ShowMenuOrTrayDialog(this, m_trayOptions, fromTray, [this](QWidget *owner) {
+        return new frmOptions(m_settings, m_history, m_selection, owner);
+    });
+}
+
+void frmMain::showAboutBox(bool fromTray)
+{
+    ShowMenuOrTrayDialog(this, m_trayAbout, fromTray,
+                         [this](QWidget *owner) { return new frmAbout(m_settings, owner); });
 }
 
 void frmMain::mnuViewOptions_Click()
 {
     withoutTopmost([this] { showOptionsDialog(false); });
 
-    const SettingsRecord &settings = mdlMain::Settings;
-    if (settings.blnEngineWinChanged) {
-        frmSearch *search = searchWindow();
-        search->lstSearchJ->setVisible(settings.SearchJBar != 0);
-        ui->mnuViewSearchJWin->setChecked(settings.SearchJBar != 0);
-        search->lstSearchW->setVisible(settings.SearchWBar != 0);
-        ui->mnuViewSearchWWin->setChecked(settings.SearchWBar != 0);
-        SearchWin_Show();
+    if (m_settings.blnEngineWinChanged) {
+        ui->mnuViewSearchJWin->setChecked(m_settings.SearchJBar != 0);
+        ui->mnuViewSearchWWin->setChecked(m_settings.SearchWBar != 0);
+        showEngineLists();
     }
+}
+
+void frmMain::showOptions()
+{
+    // The person agreed that the running windows take the options.
+    const bool keyBar = m_settings.Keybar != 0;
+    m_keyBar->setVisible(keyBar);
+    ui->mnuViewKeybar->setChecked(keyBar);
+    const bool statusBar = m_settings.StatusBar != 0;
+    m_statusBar->setShown(statusBar);
+    ui->mnuViewStatusBar->setChecked(statusBar);
+    m_keyBar->setCondition(m_settings.Condition);
+    m_keyBar->setTarget(EngineGroup::Japan, m_settings.TargetJ);
+    m_keyBar->setTarget(EngineGroup::World, m_settings.TargetW);
 }
 
 void frmMain::mnuHelpAbout_Click()
@@ -617,207 +402,212 @@ void frmMain::mnuHelpAbout_Click()
     withoutTopmost([this] { showAboutBox(false); });
 }
 
-QList<QMdiSubWindow *> frmMain::arrangeableWindows() const
-{
-    QList<QMdiSubWindow *> windows;
-    const auto collect = [&windows](const auto &slotList) {
-        for (const QPointer<BrowserWindow> &slot : slotList) {
-            QMdiSubWindow *sub = slot ? slot->subWindow() : nullptr;
-            if (sub && !sub->isHidden() && !sub->isMinimized())
-                windows.append(sub);
-        }
-    };
-    collect(frmBrowserJ);
-    collect(frmBrowserW);
-    // Anything else in the area comes after the engine windows. (Hidden in
-    // the tray, the children are not visible but still shown.)
-    const auto all = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *sub : all) {
-        if (!windows.contains(sub) && !sub->isHidden() && !sub->isMinimized())
-            windows.append(sub);
-    }
-    return windows;
-}
-
-template<typename Arrange>
-void frmMain::arrangeInWholeArea(void (frmMain::*handler)(), Arrange &&arrange)
-{
-    // The area as it is once no scroll bar is needed: scroll bars that show
-    // now go once the windows fit, and would leave a strip uncovered. Scrolled
-    // back first, so that no scroll offset shifts the windows afterwards.
-    QMdiArea *area = ui->mdiArea;
-    area->horizontalScrollBar()->setValue(0);
-    area->verticalScrollBar()->setValue(0);
-    arrange(QRect(QPoint(0, 0), area->maximumViewportSize()));
-    m_arrangement = {handler, area->maximumViewportSize(), childWindowPlaces()};
-}
-
-QList<QPair<QPointer<QMdiSubWindow>, QRect>> frmMain::childWindowPlaces() const
-{
-    QList<QPair<QPointer<QMdiSubWindow>, QRect>> places;
-    const auto all = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
-    for (QMdiSubWindow *sub : all) {
-        if (!sub->isHidden())
-            places.append({sub, sub->geometry()});
-    }
-    return places;
-}
-
-void frmMain::followAreaRounding()
-{
-    // At a fractional device pixel ratio Qt derives the logical size afresh
-    // from the native one, so the area can lose or gain a pixel after an
-    // arrangement (it does when the first web view makes Qt re-create the
-    // main window's native window). Arranged windows would then overflow by
-    // that pixel and bring up both scroll bars.
-    if (!m_arrangement.handler)
-        return;
-    const QSize now = ui->mdiArea->maximumViewportSize();
-    const QSize then = m_arrangement.area;
-    const qreal ratio = devicePixelRatio();
-    if (now == then || ratio == std::floor(ratio) || std::abs(now.width() - then.width()) > 1
-        || std::abs(now.height() - then.height()) > 1 || childWindowPlaces() != m_arrangement.places)
-        return;
-    (this->*m_arrangement.handler)();
-}
-
-void frmMain::mnuWindowCascade_Click()
-{
-    arrangeInWholeArea(&frmMain::mnuWindowCascade_Click, [this](const QRect &) { ui->mdiArea->cascadeSubWindows(); });
-}
-
-void frmMain::tile(Qt::Orientation side)
-{
-    const QList<QMdiSubWindow *> windows = arrangeableWindows();
-    if (windows.isEmpty())
-        return;
-    const int n = int(windows.size());
-    arrangeInWholeArea(side == Qt::Vertical ? &frmMain::mnuWindowTileHorizontal_Click
-                                            : &frmMain::mnuWindowTileVertical_Click,
-                       [&](const QRect &area) {
-                           // The slots cover the area exactly, and the last is never the narrower
-                           // size: a window that its own minimum size widens overlaps its
-                           // neighbour rather than crossing the area's far edge.
-                           const int length = side == Qt::Vertical ? area.height() : area.width();
-                           const auto edge = [&](int i) { return int(qint64(i) * length / n); };
-                           for (int i = 0; i < n; ++i) {
-                               const int start = edge(i);
-                               const int size = std::max(1, edge(i + 1) - start);
-                               windows[i]->showNormal();
-                               if (side == Qt::Vertical)
-                                   windows[i]->setGeometry(0, start, area.width(), size);
-                               else
-                                   windows[i]->setGeometry(start, 0, size, area.height());
-                           }
-                       });
-}
-
-void frmMain::mnuWindowTileHorizontal_Click()
-{
-    tile(Qt::Vertical);
-}
-
-void frmMain::mnuWindowTileVertical_Click()
-{
-    tile(Qt::Horizontal);
-}
-
-void frmMain::mnuWindowArrangeIcons_Click()
-{
-    arrangeInWholeArea(&frmMain::mnuWindowArrangeIcons_Click, [this](const QRect &area) {
-        int left = 0;
-        const auto all = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
-        for (QMdiSubWindow *sub : all) {
-            if (sub->isHidden() || !sub->isMinimized())
-                continue;
-            sub->move(left, area.height() - sub->height());
-            left += sub->width();
-        }
-    });
-}
-
-void frmMain::ArrangeByWindowStyle()
-{
-    switch (mdlMain::Settings.WindowStyle) {
-    case 0: mnuWindowCascade_Click(); break;
-    case 1: mnuWindowTileHorizontal_Click(); break;
-    case 2: mnuWindowTileVertical_Click(); break;
-    default: break;
-    }
-}
-
-void frmMain::rebuildWindowMenu()
-{
-    QMenu *menu = ui->mnuWindow;
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *action : actions) {
-        if (action->property("childWindow").toBool() || (action->isSeparator() && action->parent() == menu)) {
-            menu->removeAction(action);
-            if (action->parent() == menu)
-                action->deleteLater();
-        }
-    }
-    const auto windows = ui->mdiArea->subWindowList(QMdiArea::CreationOrder);
-    QList<QMdiSubWindow *> shown;
-    for (QMdiSubWindow *sub : windows) {
-        if (sub->isVisible())
-            shown.append(sub);
-    }
-    if (shown.isEmpty())
-        return;
-    QAction *separator = menu->addSeparator();
-    separator->setParent(menu);
-    for (int i = 0; i < shown.size(); ++i) {
-        QMdiSubWindow *sub = shown[i];
-        const QString number = i < 9 ? u"&%1 "_s.arg(i + 1) : u"%1 "_s.arg(i + 1);
-        // A page title's "&" is text, not a mnemonic.
-        QAction *action = menu->addAction(number + QString(sub->windowTitle()).replace(u'&', u"&&"_s));
-        action->setParent(menu);
-        action->setProperty("childWindow", true);
-        action->setCheckable(true);
-        action->setChecked(sub == ui->mdiArea->activeSubWindow());
-        connect(action, &QAction::triggered, sub, [this, sub] { ui->mdiArea->setActiveSubWindow(sub); });
-    }
-}
-
 void frmMain::mnuHelpContents_Click()
 {
     OpenDocument(u"Help.html"_s);
 }
 
-void frmMain::placeClock()
+void frmMain::mnuViewFindAll_Click()
 {
-    if (!picTime || !panels[4])
+    m_results->highlightAll(m_keyBar->keyWord().trimmed());
+}
+
+void frmMain::mnuWindowCascade_Click()
+{
+    m_results->arrange(ResultArea::Cascade);
+}
+
+void frmMain::mnuWindowTileHorizontal_Click()
+{
+    m_results->arrange(ResultArea::TileHorizontal);
+}
+
+void frmMain::mnuWindowTileVertical_Click()
+{
+    m_results->arrange(ResultArea::TileVertical);
+}
+
+void frmMain::mnuWindowArrangeIcons_Click()
+{
+    m_results->arrange(ResultArea::ArrangeIcons);
+}
+
+void frmMain::cmdSearch_Click()
+{
+    Guarded(moduleName, u"cmdSearch_Click"_s, [this] {
+        m_keyBar->setKeyWord(trimSpaces(m_keyBar->keyWord()));
+        const SearchPlan plan = PlanSearch(m_keyBar->request(), m_selection, m_urls);
+        m_results->showPlan(plan);
+        m_results->arrangeByWindowStyle();
+        if (!m_keyBar->keyWord().isEmpty())
+            m_history.use(m_keyBar->keyWord());
+        m_keyBar->showSearched();
+
+        // After the focus hint, which would overwrite it.
+        m_results->tellLostCharacters(plan);
+        if (plan.lostCharacters.isEmpty()) {
+            m_statusBar->endNotice(m_keyBar->keyWordHint());
+            return;
+        }
+        const auto lost = std::count_if(plan.windows.begin(), plan.windows.end(),
+                                        [](const PlannedWindow &window) { return window.losesCharacters; });
+        m_statusBar->showNotice(u"送信できない文字 「"_s + plan.lostCharacters.join(u"」「"_s)
+                                + u"」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ "_s + QString::number(lost) + u" 件)"_s);
+    });
+}
+
+// The engine definitions' way into menus, lists and result windows.
+void frmMain::applyEngineDefinitions()
+{
+    for (const EngineGroup group : EngineGroups) {
+        for (int i = 0; i < engineCount(group); ++i)
+            engineItems(group).at(i)->setText(m_engines.slot(group, i).menuCaption);
+    }
+    m_searchWindow->applyEngineDefinitions();
+    m_results->captionAll();
+}
+
+void frmMain::mnuSearchEdit_Click()
+{
+    // Opens on the Japanese list's current row; the list's own menu opens on any row.
+    ShowEngineEditor(EngineGroup::Japan, std::max(0, m_searchWindow->currentRow(EngineGroup::Japan)));
+}
+
+void frmMain::ShowEngineEditor(EngineGroup group, int index)
+{
+    Guarded(moduleName, u"mnuSearchEdit_Click"_s, [this, group, index] {
+        // Over the report when it is the active window, so that it stays in front of it.
+        QWidget *owner = m_checkReport && m_checkReport->isActiveWindow() ? static_cast<QWidget *>(m_checkReport)
+                                                                          : this;
+        withoutTopmost([this, owner, group, index] {
+            frmEngineEdit dialog(m_engines, owner);
+            connect(&dialog, &frmEngineEdit::definitionsChanged, this, &frmMain::applyEngineDefinitions);
+            dialog.Form_Load(group, index);
+            dialog.exec();
+        });
+    });
+}
+
+void frmMain::mnuSearchCheck_Click()
+{
+    QList<EngineCheck::Target> targets;
+    for (const EngineGroup group : EngineGroups) {
+        for (int i = 0; i < engineCount(group); ++i)
+            targets.append({group, i});
+    }
+    CheckEngines(targets);
+}
+
+void frmMain::CheckEngines(const QList<EngineCheck::Target> &targets)
+{
+    Guarded(moduleName, u"mnuSearchCheck_Click"_s, [this, &targets] {
+        if (!m_engineCheck) {
+            m_engineCheck = new EngineCheck(createNetProbe(nullptr), this);
+            connect(m_engineCheck, &EngineCheck::finished, this, &frmMain::checkFinished);
+        }
+        if (!m_checkReport) {
+            m_checkReport = new frmCheck(m_engineCheck, m_engines, this);
+            connect(m_checkReport, &frmCheck::editRequested, this, &frmMain::ShowEngineEditor);
+        }
+        if (!m_engineCheck->running()) {
+            m_checkReport->Form_Load(targets);
+            m_engineCheck->start(m_engines, targets, m_checkTimeoutMs);
+        }
+        m_checkReport->show();
+        m_checkReport->raise();
+        m_checkReport->activateWindow();
+        ui->mnuSearchCheck->setEnabled(!m_engineCheck->running());
+        m_searchWindow->setChecking(m_engineCheck->running());
+    });
+}
+
+void frmMain::checkFinished()
+{
+    ui->mnuSearchCheck->setEnabled(true);
+    if (m_searchWindow)
+        m_searchWindow->setChecking(false);
+    Guarded(moduleName, u"mnuSearchCheck_Click"_s, [this] {
+        // What was checked is kept, also when the check was cancelled.
+        if (!m_engineCheck->results().isEmpty())
+            m_engines.writeHealth(m_engineCheck->results());
+        if (!m_unloaded)
+            applyEngineDefinitions();
+    });
+}
+
+void frmMain::trayIconActivated(bool restore)
+{
+    Guarded(moduleName, u"MDIForm_MouseMove"_s, [this, restore] {
+        if (restore)
+            restoreFromTray();
+        else
+            showTrayMenu();
+    });
+}
+
+void frmMain::restoreFromTray()
+{
+    setWindowState(lngWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    show();
+    showEngineLists(); // the engine list comes back with its owner
+
+    m_results->arrangeByWindowStyle();
+    m_tray->TrayIcon_Delete();
+    const bool fore = ui->mnuViewFore->isChecked();
+    if (!fore)
+        setTopmost(true);
+    raise();
+    activateWindow();
+    if (m_keyBar->isVisible())
+        m_keyBar->focusKeyWord();
+    if (!fore)
+        setTopmost(false);
+    if (m_searchWindow && m_searchWindow->isVisible())
+        m_searchWindow->raise();
+}
+
+void frmMain::showTrayMenu()
+{
+    raise();
+    activateWindow();
+    QCoreApplication::processEvents();
+    ui->mnuTray->popup(QCursor::pos());
+}
+
+void frmMain::mnuTrayBrowser_Click()
+{
+    if (WindowState() != 1)
         return;
-    const QRect panel = panels[4]->geometry();
-    picTime->setGeometry(panel.x() + Twips::toPixels(60), Twips::toPixels(60),
-                         std::max(1, panel.width() - Twips::toPixels(90)),
-                         std::max(1, ui->sbStatusBar->height() - Twips::toPixels(80)));
-    picTime->raise();
+    OpenDocument(u"Blank.htm"_s);
 }
 
-namespace {
-// Every repaint of the main window recomposes the web pages it holds: only
-// touch a label whose text changes (the clock ticks four times a second).
-void setChangedText(QLabel *label, const QString &text)
+void frmMain::mnuTrayOptions_Click()
 {
-    if (label->text() != text)
-        label->setText(text);
-}
-} // namespace
-
-void frmMain::updateLockPanels()
-{
-    const KeyLockState locks = readKeyLocks();
-    panels[1]->setEnabled(locks.caps);
-    panels[2]->setEnabled(locks.num);
-    setChangedText(panels[3], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    if (WindowState() != 1)
+        return;
+    m_settings.blnTrayDialogOpen = true;
+    showOptionsDialog(true);
 }
 
-
-void frmMain::timTimer_Timer()
+void frmMain::mnuTrayContents_Click()
 {
-    setChangedText(picTime, ClockText(QTime::currentTime()));
-    placeClock();
-    updateLockPanels();
+    if (WindowState() != 1)
+        return;
+    mnuHelpContents_Click();
+}
+
+void frmMain::mnuTrayAbout_Click()
+{
+    if (WindowState() != 1)
+        return;
+    m_settings.blnTrayDialogOpen = true;
+    showAboutBox(true);
+}
+
+void frmMain::mnuTrayExit_Click()
+{
+    if (WindowState() != 1)
+        return;
+    m_results->arrangeByWindowStyle();
+    mnuFileExit_Click();
 }

@@ -2,11 +2,9 @@
 
 #include "gui/common/OwnToolTips.h"
 #include "gui/common/Twips.h"
-#include "gui/main/frmMain.h"
 #include "core/mdlMain.h"
-#include "gui/options/frmOptions.h"
+#include "core/settings/KeyWordHistory.h"
 #include "ui_frmKeyEdit.h"
-#include "ui_frmMain.h"
 
 #include <algorithm>
 
@@ -43,10 +41,11 @@ void selectRow(QListWidget *list, int row)
 
 } // namespace
 
-frmKeyEdit::frmKeyEdit(QWidget *owner)
+frmKeyEdit::frmKeyEdit(KeyWordHistory &history, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::frmKeyEdit)
+      ui(new Ui::frmKeyEdit),
+      m_history(history)
 {
     ui->setupUi(this);
     placeControls();
@@ -79,10 +78,7 @@ void frmKeyEdit::placeControls()
 void frmKeyEdit::Form_Load()
 {
     Guarded(moduleName, u"Form_Load"_s, [this] {
-        const QComboBox *history = RequireMainWindow().ui->cboKeyWord;
-        const int n = history->count();
-        for (int i = 0; i < n; ++i)
-            ui->lstKeyWord->addItem(history->itemText(i));
+        ui->lstKeyWord->addItems(m_history.entries());
         selectRow(ui->lstKeyWord, 0);
     });
 }
@@ -106,16 +102,10 @@ void frmKeyEdit::cmdDelete_Click()
 void frmKeyEdit::cmdOK_Click()
 {
     Guarded(moduleName, u"cmdOK_Click"_s, [this] {
-        QComboBox *history = RequireMainWindow().ui->cboKeyWord;
-        const int n = history->count();
-        for (int i = 0; i < n; ++i)
-            history->removeItem(0);
-        const QListWidget *list = ui->lstKeyWord;
-        if (list->count() > 0) {
-            for (int i = 0; i < list->count(); ++i)
-                history->addItem(list->item(i)->text());
-            history->setCurrentIndex(0);
-        }
+        QStringList entries;
+        for (int i = 0; i < ui->lstKeyWord->count(); ++i)
+            entries.append(ui->lstKeyWord->item(i)->text());
+        m_history.setEntries(entries);
         accept();
     });
 }

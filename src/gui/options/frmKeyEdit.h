@@ -2,21 +2,20 @@
 
 #include <QDialog>
 
+class KeyWordHistory;
 namespace Ui {
 class frmKeyEdit;
 }
 
-// The keyword history editor: deletes entries from a copy of the main
-// window's keyword history and puts the copy back on OK.
+// The keyword history editor: deletes entries from a copy of the keyword
+// history and puts the copy back on OK.
 class frmKeyEdit : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmKeyEdit(QWidget *owner = nullptr);
+    frmKeyEdit(KeyWordHistory &history, QWidget *owner);
     ~frmKeyEdit() override;
-
-    Ui::frmKeyEdit *ui;
 
     // Copies the history into the list; run before showing.
     void Form_Load();
@@ -28,4 +27,7 @@ private slots:
 
 private:
     void placeControls();
+
+    Ui::frmKeyEdit *ui;
+    KeyWordHistory &m_history;
 };

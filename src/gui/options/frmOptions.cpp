@@ -3,13 +3,12 @@
 #include "gui/common/OwnToolTips.h"
 #include "gui/common/BrowserWindow.h"
 #include "gui/common/Twips.h"
-#include "gui/main/frmMain.h"
 #include "core/mdlMain.h"
-#include "gui/enginelist/frmSearch.h"
+#include "core/search/EngineSelection.h"
+#include "core/settings/KeyWordHistory.h"
 #include "core/engines/EngineCatalogue.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/options/frmKeyEdit.h"
-#include "ui_frmMain.h"
 #include "ui_frmOptions.h"
 
 #include <QApplication>
@@ -98,32 +97,26 @@ void select(const QList<QRadioButton *> &options, qint32 Index)
 
 } // namespace
 
-frmMain &RequireMainWindow()
-{
-    frmMain *window = MainWindow();
-    if (!window)
-        throw QuorbisError{91, u"オブジェクト変数または With ブロック変数が設定されていません。"_s};
-    return *window;
-}
-
-frmOptions::frmOptions(QWidget *owner)
+frmOptions::frmOptions(SettingsRecord &settings, KeyWordHistory &history, EngineSelection &selection,
+                       QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::frmOptions)
+      ui(new Ui::frmOptions),
+      m_settings(settings),
+      m_history(history),
+      m_selection(selection)
 {
     ui->setupUi(this);
     picOptions = {ui->picOptions_0, ui->picOptions_1, ui->picOptions_2};
     optCondition = {ui->optCondition_0, ui->optCondition_1, ui->optCondition_2};
     optWStyle = {ui->optWStyle_0, ui->optWStyle_1, ui->optWStyle_2};
-    for (int i = 0; i < JapanEngineCount; ++i) {
-        auto *box = findChild<QCheckBox *>(u"chkSEngineJ_%1"_s.arg(i));
-        box->setText(engineCaptions(EngineGroup::Japan, i).options.toString());
-        chkSEngineJ.append(box);
-    }
-    for (int i = 0; i < WorldEngineCount; ++i) {
-        auto *box = findChild<QCheckBox *>(u"chkSEngineW_%1"_s.arg(i));
-        box->setText(engineCaptions(EngineGroup::World, i).options.toString());
-        chkSEngineW.append(box);
+    for (const EngineGroup group : EngineGroups) {
+        const QString name = group == EngineGroup::Japan ? u"chkSEngineJ_%1"_s : u"chkSEngineW_%1"_s;
+        for (int i = 0; i < engineCount(group); ++i) {
+            auto *box = findChild<QCheckBox *>(name.arg(i));
+            box->setText(engineCaptions(group, i).options.toString());
+            chkSEngine[int(group)].append(box);
+        }
     }
 
     ui->tbsOptions->addTab(u"全般"_s);
@@ -224,10 +217,10 @@ void frmOptions::connectHandlers()
         connect(optCondition[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) optCondition_Click(i); });
     for (int i = 0; i < optWStyle.size(); ++i)
         connect(optWStyle[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) optWStyle_Click(i); });
-    for (int i = 0; i < chkSEngineJ.size(); ++i)
-        connect(chkSEngineJ[i], &QCheckBox::stateChanged, this, [this, i] { chkSEngineJ_Click(i); });
-    for (int i = 0; i < chkSEngineW.size(); ++i)
-        connect(chkSEngineW[i], &QCheckBox::stateChanged, this, [this, i] { chkSEngineW_Click(i); });
+    for (const EngineGroup group : EngineGroups) {
+        for (int i = 0; i < chkSEngine[int(group)].size(); ++i)
+            connect(chkSEngine[int(group)][i], &QCheckBox::stateChanged, this, [this, group, i] { chkSEngine_Click(group, i); });
+    }
 
     // A grey box loaded from the settings cannot be made grey again by a click.
     const auto boxes = findChildren<QCheckBox *>();
@@ -243,7 +236,7 @@ void frmOptions::connectHandlers()
 void frmOptions::Form_Load()
 {
     Guarded(moduleName, u"Form_Load"_s, [this] {
-        SettingsRecord &settings = mdlMain::Settings;
+        SettingsRecord &settings = m_settings;
         // Start-up hides the bars only for 0; everything else is on only for 1.
         setValue(ui->chkKeybar, settings.Keybar, OnWhen::NonZero);
         setValue(ui->chkSearchJWin, settings.SearchJBar);
@@ -254,10 +247,11 @@ void frmOptions::Form_Load()
         setValue(ui->chkJapan, settings.TargetJ);
         setValue(ui->chkWorld, settings.TargetW);
         setValue(ui->chkTTray, settings.TTray);
-        for (int k = 0; k < chkSEngineJ.size(); ++k)
-            setValue(chkSEngineJ[k], EngineDigit(settings.SEngineJ, k));
-        for (int k = 0; k < chkSEngineW.size(); ++k)
-            setValue(chkSEngineW[k], EngineDigit(settings.SEngineW, k));
+        for (const EngineGroup group : EngineGroups) {
+            const QString &digits = group == EngineGroup::Japan ? settings.SEngineJ : settings.SEngineW;
+            for (int k = 0; k < chkSEngine[int(group)].size(); ++k)
+                setValue(chkSEngine[int(group)][k], EngineDigit(digits, k));
+        }
         setValue(ui->chkBToolBar, settings.BToolBar);
         setValue(ui->chkBAddressBar, settings.BAddressBar);
         setValue(ui->chkBStatusBar, settings.BStatusBar);
@@ -282,9 +276,7 @@ void frmOptions::Form_Activate()
 
 void frmOptions::updateKEdit()
 {
-    const frmMain *window = MainWindow();
-    const bool history = window && window->ui->cboKeyWord->count() > 0;
-    ui->cmdKEdit->setEnabled(ui->chkSKeyWord->checkState() == Qt::Checked && history);
+    ui->cmdKEdit->setEnabled(ui->chkSKeyWord->checkState() == Qt::Checked && !m_history.isEmpty());
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)
@@ -349,13 +341,13 @@ void frmOptions::chkStatusBar_Click()
 void frmOptions::chkSearchJWin_Click()
 {
     ui->cmdApply->setEnabled(true);
-    mdlMain::Settings.blnEngineWinChanged = true;
+    m_settings.blnEngineWinChanged = true;
 }
 
 void frmOptions::chkSearchWWin_Click()
 {
     ui->cmdApply->setEnabled(true);
-    mdlMain::Settings.blnEngineWinChanged = true;
+    m_settings.blnEngineWinChanged = true;
 }
 
 void frmOptions::chkSKeyWord_Click()
@@ -425,19 +417,14 @@ void frmOptions::optWStyle_Click(int)
     ui->cmdApply->setEnabled(true);
 }
 
-void frmOptions::chkSEngineJ_Click(int)
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkSEngineW_Click(int)
+void frmOptions::chkSEngine_Click(EngineGroup, int)
 {
     ui->cmdApply->setEnabled(true);
 }
 
 void frmOptions::cmdKEdit_Click()
 {
-    frmKeyEdit editor(this);
+    frmKeyEdit editor(m_history, this);
     editor.Form_Load();
     editor.exec();
     // Not every window manager gives the focus back to the owner; activation re-runs the edit button rule.
@@ -450,7 +437,7 @@ void frmOptions::cmdApply_Click()
         if (!ui->cmdApply->isEnabled())
             return;
 
-        SettingsRecord &settings = mdlMain::Settings;
+        SettingsRecord &settings = m_settings;
         settings.Keybar = value(ui->chkKeybar);
         settings.SearchJBar = value(ui->chkSearchJWin);
         settings.SearchWBar = value(ui->chkSearchWWin);
@@ -462,8 +449,8 @@ void frmOptions::cmdApply_Click()
         settings.TargetJ = value(ui->chkJapan);
         settings.TargetW = value(ui->chkWorld);
         settings.TTray = value(ui->chkTTray);
-        settings.SEngineJ = selection(chkSEngineJ);
-        settings.SEngineW = selection(chkSEngineW);
+        settings.SEngineJ = selection(chkSEngine[int(EngineGroup::Japan)]);
+        settings.SEngineW = selection(chkSEngine[int(EngineGroup::World)]);
         settings.BToolBar = value(ui->chkBToolBar);
         settings.BAddressBar = value(ui->chkBAddressBar);
         settings.BStatusBar = value(ui->chkBStatusBar);
@@ -490,30 +477,10 @@ void frmOptions::cmdApply_Click()
             return;
         }
 
-        frmMain &window = RequireMainWindow();
-        Ui::frmMain *main = window.ui;
-        const bool keyBar = settings.Keybar != 0;
-        main->picKey->setVisible(keyBar);
-        main->mnuViewKeybar->setChecked(keyBar);
-        const bool statusBar = settings.StatusBar != 0;
-        if (statusBar)
-            window.timTimer->start();
-        else
-            window.timTimer->stop();
-        main->sbStatusBar->setVisible(statusBar);
-        main->mnuViewStatusBar->setChecked(statusBar);
-        if (settings.Condition >= 0 && settings.Condition < main->cboCondition->count())
-            main->cboCondition->setCurrentIndex(settings.Condition);
-        setValue(main->chkJapan, settings.TargetJ);
-        setValue(main->chkWorld, settings.TargetW);
-
-        frmSearch *search = window.searchWindow();
-        for (int k = 0; k < JapanEngineCount; ++k)
-            search->setSelected(EngineGroup::Japan, k, EngineDigit(settings.SEngineJ, k) == 1);
-        search->setCurrentRow(EngineGroup::Japan, 0);
-        for (int k = 0; k < WorldEngineCount; ++k)
-            search->setSelected(EngineGroup::World, k, EngineDigit(settings.SEngineW, k) == 1);
-        search->setCurrentRow(EngineGroup::World, 0);
+        // The engines selected at start, then the main window's bars, condition and targets.
+        for (const EngineGroup group : EngineGroups)
+            m_selection.setFromDigits(group, group == EngineGroup::Japan ? settings.SEngineJ : settings.SEngineW);
+        settings.announceOptions();
 
         // blnEngineWinChanged stays: the View menu shows the lists after the dialog.
         ui->cmdApply->setEnabled(false);
@@ -539,5 +506,5 @@ void frmOptions::done(int result)
 
 void frmOptions::Form_Unload()
 {
-    mdlMain::Settings.blnTrayDialogOpen = false;
+    m_settings.blnTrayDialogOpen = false;
 }

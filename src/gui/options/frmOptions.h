@@ -2,33 +2,32 @@
 
 #include "gui/common/UnloadOnce.h"
 
+#include "core/engines/EngineCatalogue.h"
+
 #include <QDialog>
 #include <QList>
 
+class EngineSelection;
+class KeyWordHistory;
 class QCheckBox;
 class QRadioButton;
-class frmMain;
+class SettingsRecord;
 namespace Ui {
 class frmOptions;
 }
 
 // The options dialog: edits the option values of the settings record and
-// stores them on Apply. Geometry figures are twips.
+// stores them on Apply; when the person agrees, the engine selection takes the
+// engines selected at start and the record announces the options to the
+// running windows. Geometry figures are twips.
 class frmOptions : public QDialog
 {
     Q_OBJECT
 
 public:
     // `owner` is the main window for the modal dialog, nullptr from the tray.
-    explicit frmOptions(QWidget *owner = nullptr);
+    frmOptions(SettingsRecord &settings, KeyWordHistory &history, EngineSelection &selection, QWidget *owner);
     ~frmOptions() override;
-
-    Ui::frmOptions *ui;
-    QList<QWidget *> picOptions;
-    QList<QRadioButton *> optCondition;
-    QList<QRadioButton *> optWStyle;
-    QList<QCheckBox *> chkSEngineJ;
-    QList<QCheckBox *> chkSEngineW;
 
     // Fills every control from the settings record; run before showing.
     void Form_Load();
@@ -53,8 +52,7 @@ private slots:
     void chkBStatusBar_Click();
     void optCondition_Click(int Index);
     void optWStyle_Click(int Index);
-    void chkSEngineJ_Click(int Index);
-    void chkSEngineW_Click(int Index);
+    void chkSEngine_Click(EngineGroup group, int Index);
 
     void cmdKEdit_Click();
     void cmdApply_Click();
@@ -76,9 +74,13 @@ private:
     void updateKEdit();
     QRect tabBodyRect() const;
 
+    Ui::frmOptions *ui;
+    QList<QWidget *> picOptions;
+    QList<QRadioButton *> optCondition;
+    QList<QRadioButton *> optWStyle;
+    std::array<QList<QCheckBox *>, 2> chkSEngine; // by group: chkSEngineJ, chkSEngineW
+    SettingsRecord &m_settings;
+    KeyWordHistory &m_history;
+    EngineSelection &m_selection;
     UnloadOnce m_unload{[this] { Form_Unload(); }};
 };
-
-// The main window the dialogs act on; a missing one is error 91, as a
-// released object reference would be.
-frmMain &RequireMainWindow();

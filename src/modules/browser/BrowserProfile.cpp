@@ -103,10 +103,10 @@ QWebEngineProfile *create(bool offTheRecord)
 
 } // namespace
 
-QWebEngineProfile *BrowserProfile()
+QWebEngineProfile *BrowserProfile(SettingsRecord &settings)
 {
     Profiles &open = profiles();
-    if (PrivateBrowsing(mdlMain::Settings) == 1) {
+    if (PrivateBrowsing(settings) == 1) {
         if (!open.offTheRecord)
             open.offTheRecord = create(true);
         return open.offTheRecord;
@@ -116,9 +116,9 @@ QWebEngineProfile *BrowserProfile()
     return open.persistent;
 }
 
-void quorbis_prepareBrowser()
+void quorbis_prepareBrowser(SettingsRecord &settings)
 {
-    BrowserProfile();
+    BrowserProfile(settings);
 }
 
 bool quorbis_clearBrowsingData()

@@ -145,12 +145,13 @@ std::optional<int> ProgressPercent(qint64 progress, qint64 progressMax)
     return int(std::clamp(percent, 0.0, 100.0));
 }
 
-BrowserWindow *quorbis_createBrowserWindow()
+BrowserWindow *quorbis_createBrowserWindow(SettingsRecord &settings)
 {
-    return new frmBrowser;
+    return new frmBrowser(settings);
 }
 
-frmBrowser::frmBrowser() : ui(new Ui::frmBrowser), pbProgressBar(nullptr), timTimer(new QTimer(this))
+frmBrowser::frmBrowser(SettingsRecord &settings)
+    : pbProgressBar(nullptr), timTimer(new QTimer(this)), ui(new Ui::frmBrowser), m_settings(settings)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -245,7 +246,7 @@ void frmBrowser::createView()
 {
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(u"brwWebBrowser"_s);
-    auto *page = new BrowserPage(BrowserProfile(), this, brwWebBrowser);
+    auto *page = new BrowserPage(BrowserProfile(m_settings), this, brwWebBrowser);
     brwWebBrowser->setPage(page);
     // Ctrl + wheel zooms: the wheel goes to the widget the view draws into.
     brwWebBrowser->installEventFilter(this);
@@ -393,7 +394,7 @@ void frmBrowser::Form_Resize()
         if (twips(outer->height()) < 2000)
             outer->resize(outer->width(), pixels(2000));
 
-        const SettingsRecord &settings = mdlMain::Settings;
+        const SettingsRecord &settings = m_settings;
         const auto bar = [](QWidget *widget, qint32 setting) {
             widget->setVisible(setting == 1);
             return setting == 1 ? widget->height() : 0;

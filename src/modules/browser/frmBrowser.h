@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 
 class FindBar;
+class SettingsRecord;
 class FullScreenWindow;
 class QAction;
 class QLabel;
@@ -29,10 +30,9 @@ class frmBrowser : public BrowserWindow
     Q_OBJECT
 
 public:
-    frmBrowser();
+    explicit frmBrowser(SettingsRecord &settings);
     ~frmBrowser() override;
 
-    Ui::frmBrowser *ui;
     QWebEngineView *brwWebBrowser = nullptr;   // exists while the window is loaded
     QProgressBar *pbProgressBar;
     QTimer *timTimer;
@@ -100,6 +100,8 @@ private:
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
 
+    Ui::frmBrowser *ui;
+    SettingsRecord &m_settings;
     bool m_loaded = false;
     bool m_busy = false;
     bool m_blnListUpdating = false;
@@ -116,4 +118,4 @@ private:
 // it is (progress -1, maximum 0, or progress at or past the maximum).
 std::optional<int> ProgressPercent(qint64 progress, qint64 progressMax);
 
-extern "C" Q_DECL_EXPORT BrowserWindow *quorbis_createBrowserWindow();
+extern "C" Q_DECL_EXPORT BrowserWindow *quorbis_createBrowserWindow(SettingsRecord &settings);

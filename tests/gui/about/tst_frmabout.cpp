@@ -5,8 +5,6 @@
 #include "gui/about/VersionText.h"
 #include "gui/about/frmAbout.h"
 #include "gui/common/Twips.h"
-#include "ui_frmAbout.h"
-#include "ui_frmMain.h"
 
 #include <QDeadlineTimer>
 #include <QDesktopServices>
@@ -47,7 +45,7 @@ public slots:
 
 frmAbout *openBox(QWidget *owner = nullptr)
 {
-    auto *box = new frmAbout(owner);
+    auto *box = new frmAbout(mdlMain::Settings, owner);
     box->Form_Load();
     box->show();
     box->activateWindow();
@@ -98,7 +96,7 @@ private slots:
         m_messages.clear();
         m_started.clear();
         m_startResult = true;
-        mdlMain::Settings = SettingsRecord{};
+        mdlMain::Settings.reset();
         mdlMain::setMessageHandler([this](const QString &prompt, int style, const QString &title) {
             m_messages.append({prompt, style, title});
             return int(mdlMain::vbOK);
@@ -144,16 +142,16 @@ private slots:
         QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(centredOn(box->geometry(), box->screen()->availableGeometry()));
 
-        QCOMPARE(box->ui->lblNew->text(), u"最新版："_s);
-        QCOMPARE(box->ui->lblEmail->text(), u"E-mail ："_s);
-        QCOMPARE(box->ui->cmdOK->text(), u"OK"_s);
-        QCOMPARE(box->ui->cmdSysInfo->text(), u"ｼｽﾃﾑ情報(&S)..."_s);
-        QVERIFY(box->ui->cmdOK->isDefault());
-        QCOMPARE(QApplication::focusWidget(), box->ui->cmdOK);
-        QVERIFY(!box->ui->picLogo->pixmap().isNull());
-        QCOMPARE(box->ui->lblUrl->toolTip(), u"最新版はこちらで入手してください。"_s);
-        QCOMPARE(box->ui->lblAddress->toolTip(), u"ご意見ご感想はこちらまで！"_s);
-        for (QLabel *link : {box->ui->lblUrl, box->ui->lblAddress}) {
+        QCOMPARE(child<QLabel>(box, "lblNew")->text(), u"最新版："_s);
+        QCOMPARE(child<QLabel>(box, "lblEmail")->text(), u"E-mail ："_s);
+        QCOMPARE(child<QPushButton>(box, "cmdOK")->text(), u"OK"_s);
+        QCOMPARE(child<QPushButton>(box, "cmdSysInfo")->text(), u"ｼｽﾃﾑ情報(&S)..."_s);
+        QVERIFY(child<QPushButton>(box, "cmdOK")->isDefault());
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(box, "cmdOK"));
+        QVERIFY(!child<QLabel>(box, "picLogo")->pixmap().isNull());
+        QCOMPARE(child<QLabel>(box, "lblUrl")->toolTip(), u"最新版はこちらで入手してください。"_s);
+        QCOMPARE(child<QLabel>(box, "lblAddress")->toolTip(), u"ご意見ご感想はこちらまで！"_s);
+        for (QLabel *link : {child<QLabel>(box, "lblUrl"), child<QLabel>(box, "lblAddress")}) {
             QCOMPARE(foreColor(link), QColor(0, 0, 255));
             QVERIFY(link->font().bold());
             QVERIFY(link->font().underline());
@@ -161,15 +159,15 @@ private slots:
         }
 
         // Captions fit their controls.
-        const QList<QWidget *> captions{box->ui->lblTitle, box->ui->lblVersion, box->ui->lblCompany,
-                                        box->ui->lblNew,   box->ui->lblUrl,     box->ui->lblEmail,
-                                        box->ui->lblAddress, box->ui->cmdOK,    box->ui->cmdSysInfo};
+        const QList<QWidget *> captions{child<QLabel>(box, "lblTitle"), child<QLabel>(box, "lblVersion"), child<QLabel>(box, "lblCompany"),
+                                        child<QLabel>(box, "lblNew"),   child<QLabel>(box, "lblUrl"),     child<QLabel>(box, "lblEmail"),
+                                        child<QLabel>(box, "lblAddress"), child<QPushButton>(box, "cmdOK"),    child<QPushButton>(box, "cmdSysInfo")};
         for (QWidget *caption : captions) {
             QVERIFY2(caption->sizeHint().width() <= caption->width(), qPrintable(caption->objectName()));
             QVERIFY2(caption->sizeHint().height() <= caption->height(), qPrintable(caption->objectName()));
             QVERIFY2(box->rect().contains(caption->geometry()), qPrintable(caption->objectName()));
         }
-        QLabel *disclaimer = box->ui->lblDisclaimer;
+        QLabel *disclaimer = child<QLabel>(box, "lblDisclaimer");
         QVERIFY(disclaimer->heightForWidth(disclaimer->width()) <= disclaimer->height());
 
         // The rule across the box: two white rows, one grey row right below.
@@ -187,16 +185,16 @@ private slots:
 
     void formLoad()
     {
-        frmAbout box;
+        frmAbout box(mdlMain::Settings, nullptr);
         box.Form_Load();
-        QCOMPARE(box.ui->lblTitle->text(), u"Quorbis"_s);
-        QCOMPARE(box.ui->lblVersion->text(),
+        QCOMPARE(child<QLabel>(&box, "lblTitle")->text(), u"Quorbis"_s);
+        QCOMPARE(child<QLabel>(&box, "lblVersion")->text(),
                  VersionText(QUORBIS_VERSION_MAJOR, QUORBIS_VERSION_MINOR, QUORBIS_VERSION_PATCH));
-        QCOMPARE(box.ui->lblCompany->text(), QStringLiteral(QUORBIS_MAKER_COPYRIGHT));
-        QCOMPARE(box.ui->lblAddress->text(), QStringLiteral(QUORBIS_MAKER_MAIL));
-        QCOMPARE(box.ui->lblUrl->text(), QStringLiteral(QUORBIS_MAKER_SITE));
+        QCOMPARE(child<QLabel>(&box, "lblCompany")->text(), QStringLiteral(QUORBIS_MAKER_COPYRIGHT));
+        QCOMPARE(child<QLabel>(&box, "lblAddress")->text(), QStringLiteral(QUORBIS_MAKER_MAIL));
+        QCOMPARE(child<QLabel>(&box, "lblUrl")->text(), QStringLiteral(QUORBIS_MAKER_SITE));
         // Two sentences with nothing between them.
-        QCOMPARE(box.ui->lblDisclaimer->text(),
+        QCOMPARE(child<QLabel>(&box, "lblDisclaimer")->text(),
                  u"この製品は著作権法によって保護されています。この製品の全部または一部を無断で複製したり、"
                  u"複製したものを頒布したりすると、著作権の侵害となります。"_s);
         QCOMPARE(box.windowTitle(), u"Quorbis のﾊﾞｰｼﾞｮﾝ情報"_s);
@@ -256,7 +254,7 @@ private slots:
         else if (how == u"escape"_s)
             QTest::keyClick(focus, Qt::Key_Escape);
         else if (how == u"button"_s)
-            QTest::mouseClick(box->ui->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(box, "cmdOK"), Qt::LeftButton);
         else
             box->close();
         QVERIFY(!box->isVisible());
@@ -316,7 +314,7 @@ private slots:
 
         QPointer<frmAbout> box = openBox();
         const auto closeBox = qScopeGuard([&box] { delete box; });
-        QTest::mouseClick(box->ui->cmdSysInfo, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(box, "cmdSysInfo"), Qt::LeftButton);
         for (QString &program : started)
             program.replace(u"%1"_s, root);
         QCOMPARE(m_started, started);
@@ -337,7 +335,7 @@ private slots:
         SystemSettings::setFileName(dir.filePath(u"none.ini"_s));
         QPointer<frmAbout> box = openBox();
         const auto closeBox = qScopeGuard([&box] { delete box; });
-        QTest::mouseClick(box->ui->cmdSysInfo, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(box, "cmdSysInfo"), Qt::LeftButton);
         QVERIFY(m_started.isEmpty());
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].prompt, unavailable);
@@ -355,7 +353,7 @@ private slots:
         SystemSettings::setFileName(file.fileName());
         QPointer<frmAbout> box = openBox();
         const auto closeBox = qScopeGuard([&box] { delete box; });
-        QTest::mouseClick(box->ui->cmdSysInfo, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(box, "cmdSysInfo"), Qt::LeftButton);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].prompt, unavailable);
         QVERIFY(box->isVisible());
@@ -376,7 +374,7 @@ private slots:
             centred = centredOn(box->geometry(), w->geometry());
             QTest::keyClick(box, Qt::Key_Escape);
         });
-        w->ui->mnuHelpAbout->trigger();
+        child<QAction>(w, "mnuHelpAbout")->trigger();
         QVERIFY(*acted);
         QVERIFY(ownedModal);
         QVERIFY(centred);
@@ -388,19 +386,21 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.start();
+        // Hidden in the tray, as the tray menu finds it.
+        w->showMinimized();
+        QTRY_COMPARE(w->WindowState(), 1);
         w->hide();
-        mdlMain::Settings.blnTrayDialogOpen = true;
-        w->showAboutBox(true);
+        child<QAction>(w, "mnuTrayAbout")->trigger();
         QPointer<frmAbout> box = openAboutBox();
         const auto closeBox = qScopeGuard([&box] { delete box; });
         QVERIFY(box);
         QVERIFY(!box->parentWidget());
         QVERIFY(!box->isModal());
         QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));
-        QCOMPARE(box->ui->lblTitle->text(), u"Quorbis"_s);
+        QCOMPARE(child<QLabel>(box, "lblTitle")->text(), u"Quorbis"_s);
         QVERIFY(centredOn(box->geometry(), box->screen()->availableGeometry()));
 
-        w->showAboutBox(true);
+        child<QAction>(w, "mnuTrayAbout")->trigger();
         int boxes = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             boxes += qobject_cast<frmAbout *>(window) ? 1 : 0;
@@ -408,13 +408,13 @@ private slots:
         QCOMPARE(openAboutBox(), box.data());
         QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
 
-        box->ui->cmdOK->click();
+        child<QPushButton>(box, "cmdOK")->click();
         QTRY_VERIFY(box.isNull());
         QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
 
         // The next request loads a new box.
-        mdlMain::Settings.blnTrayDialogOpen = true;
-        w->showAboutBox(true);
+        child<QAction>(w, "mnuTrayAbout")->trigger();
+        QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
         box = openAboutBox();
         QVERIFY(box);
     }

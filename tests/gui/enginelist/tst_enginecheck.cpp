@@ -1,14 +1,13 @@
 #include "../../common/HttpServer.h"
 #include "../../common/MainWindowFixture.h"
 #include "../../common/ModalDriver.h"
-#include "../../common/TypedKeyBar.h"
 #include "../../common/UserInput.h"
+#include "core/search/SearchQuery.h"
+#include "gui/enginelist/HealthMark.h"
 #include "gui/enginelist/frmCheck.h"
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
 #include "core/engines/NetProbeLoader.h"
-#include "ui_frmCheck.h"
-#include "ui_frmEngineEdit.h"
 
 #include <QMenu>
 
@@ -21,6 +20,36 @@ namespace {
 QByteArray hostOf(const QByteArray &target)
 {
     return QUrl(QString::fromLatin1(target)).host().toLatin1();
+}
+
+// The report of the main window's health check; null before the first.
+frmCheck *checkReport(const frmMain *w)
+{
+    return w->findChild<frmCheck *>();
+}
+
+// A check runs while the menu offers none.
+bool checking(const frmMain *w)
+{
+    return !child<QAction>(w, "mnuSearchCheck")->isEnabled();
+}
+
+// The report's row of an engine: Japanese engines first.
+QTreeWidgetItem *reportRow(const frmCheck *report, EngineGroup group, int index)
+{
+    return child<QTreeWidget>(report, "lvwResult")
+        ->topLevelItem((group == EngineGroup::Japan ? 0 : JapanEngineCount) + index);
+}
+
+// Right click on a row of an engine list, then a key of the list's menu.
+void listMenu(frmMain *w, EngineGroup group, int index, Qt::Key key)
+{
+    frmSearch *search = child<frmSearch>(w, "frmSearch");
+    QListWidget *list = child<QListWidget>(search, group == EngineGroup::Japan ? "lstSearchJ" : "lstSearchW");
+    QTest::mouseClick(UserInput::windowOf(list), Qt::RightButton, {},
+                      UserInput::at(list->viewport(), list->visualItemRect(list->item(index)).center()));
+    QTRY_VERIFY(child<QMenu>(search, "mnuList")->isVisible());
+    UserInput::key(child<QMenu>(search, "mnuList"), key);
 }
 
 struct Expected
@@ -64,10 +93,10 @@ private:
     {
         focusKeyWord(w);
         UserInput::key(w, Qt::Key_S, Qt::AltModifier);
-        QTRY_VERIFY(w->ui->mnuSearch->isVisible());
-        UserInput::key(w->ui->mnuSearch, Qt::Key_K);
-        QTRY_VERIFY(w->checkReport() && w->checkReport()->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(w->checkReport()));
+        QTRY_VERIFY(child<QMenu>(w, "mnuSearch")->isVisible());
+        UserInput::key(child<QMenu>(w, "mnuSearch"), Qt::Key_K);
+        QTRY_VERIFY(checkReport(w) && checkReport(w)->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(checkReport(w)));
     }
 
 private slots:
@@ -93,35 +122,34 @@ private slots:
                       {"www.altavista.com", silent()}});
         MainWindowFixture f;
         frmMain *w = f.start();
-        w->healthCheckTimeoutMs = 2500;
+        w->setCheckTimeout(2500);
         QTest::qWait(0);
         QVERIFY2(m_proxy.requests.isEmpty(), "nothing goes out unasked");
 
-        const QString clockBefore = w->picTime->text();
+        const QString clockBefore = child<QLabel>(w, "picTime")->text();
         checkFromMenu(w);
-        frmCheck *report = w->checkReport();
-        QVERIFY(w->engineCheck()->running());
-        QVERIFY(!w->ui->mnuSearchCheck->isEnabled());
+        frmCheck *report = checkReport(w);
+        QVERIFY(checking(w));
+        QVERIFY(!child<QAction>(w, "mnuSearchCheck")->isEnabled());
         // The window lives on while the silent hosts keep the check waiting.
-        QTRY_VERIFY_WITH_TIMEOUT(w->picTime->text() != clockBefore, 2000);
-        QVERIFY(w->engineCheck()->running());
-        QVERIFY(report->ui->lblProgress->text().startsWith(u"点検中: "_s));
-        QTRY_VERIFY_WITH_TIMEOUT(!w->engineCheck()->running(), 30000);
-        QCOMPARE(report->ui->lblProgress->text(), u"点検終了: 32 / 32 ｴﾝｼﾞﾝ"_s);
-        QCOMPARE(report->ui->pbCheck->value(), 32);
-        QVERIFY(w->ui->mnuSearchCheck->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(w, "picTime")->text() != clockBefore, 2000);
+        QVERIFY(checking(w));
+        QVERIFY(child<QLabel>(report, "lblProgress")->text().startsWith(u"点検中: "_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!checking(w), 30000);
+        QCOMPARE(child<QLabel>(report, "lblProgress")->text(), u"点検終了: 32 / 32 ｴﾝｼﾞﾝ"_s);
+        QCOMPARE(child<QProgressBar>(report, "pbCheck")->value(), 32);
+        QVERIFY(child<QAction>(w, "mnuSearchCheck")->isEnabled());
 
         // Every home page and condition-none query, nothing else.
         QSet<QByteArray> asked;
         for (const QByteArray &target : std::as_const(m_proxy.requests))
             asked.insert(QUrl(QString::fromLatin1(target)).toEncoded());
-        TypedKeyBar keyword(u"検索"_s);
-        SearchQuery query(keyword, &w->engines);
-        query.KeyWord_Set();
+        SearchQuery query;
+        query.KeyWord_Set(u"検索"_s, ConditionNone);
         QSet<QByteArray> wanted;
         for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
             for (int i = 0; i < engineCount(group); ++i) {
-                QUrl home(w->engines.slot(group, i).home);
+                QUrl home(homePageUrl(group, i));
                 if (home.path().isEmpty())
                     home.setPath(u"/"_s); // what goes on the wire
                 wanted.insert(home.toEncoded());
@@ -143,11 +171,11 @@ private slots:
         };
         const auto colourOf = [](const QIcon &icon) { return icon.pixmap(16).toImage().pixelColor(8, 8); };
         for (const Expected &e : expected) {
-            const QListWidgetItem *row = w->searchWindow()->list(e.group)->item(e.index);
+            const QListWidgetItem *row = child<QListWidget>(w, e.group == EngineGroup::Japan ? "lstSearchJ" : "lstSearchW")->item(e.index);
             QVERIFY2(row->toolTip().startsWith(u"点検 "_s) && row->toolTip().endsWith(u": "_s + e.toolTip),
                      qPrintable(row->toolTip()));
             QCOMPARE(colourOf(row->icon()), colourOf(HealthMark(e.kind)));
-            QCOMPARE(report->row(e.group, e.index)->text(1), HealthClassText(e.kind));
+            QCOMPARE(reportRow(report, e.group, e.index)->text(1), HealthClassText(e.kind));
         }
         QVERIFY(f.engines().contains("[Check.Japan1]\nDate="));
         QVERIFY(f.engines().contains("\nQuery=moved 302 http://moved.example.test/search?p=1\n"));
@@ -156,8 +184,8 @@ private slots:
         report->close();
         f.window.reset();
         frmMain *again = f.start();
-        QVERIFY(again->searchWindow()->lstSearchJ->item(1)->toolTip().endsWith(expected[1].toolTip));
-        QCOMPARE(colourOf(again->searchWindow()->lstSearchJ->item(4)->icon()), colourOf(HealthMark(HealthClass::Timeout)));
+        QVERIFY(child<QListWidget>(again, "lstSearchJ")->item(1)->toolTip().endsWith(expected[1].toolTip));
+        QCOMPARE(colourOf(child<QListWidget>(again, "lstSearchJ")->item(4)->icon()), colourOf(HealthMark(HealthClass::Timeout)));
     }
 
     // The list's context menu checks the selected engines only; the report
@@ -168,28 +196,24 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/SEngineW"_s, u"001"_s}};
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         QVERIFY(QTest::qWaitForWindowExposed(search));
-        QListWidget *list = search->lstSearchJ;
-        QTest::mouseClick(UserInput::windowOf(list), Qt::RightButton, {},
-                          UserInput::at(list->viewport(), list->visualItemRect(list->item(5)).center()));
-        QTRY_VERIFY(search->mnuList->isVisible());
-        UserInput::key(search->mnuList, Qt::Key_S);
-        QTRY_VERIFY(w->checkReport() && !w->engineCheck()->running());
+        listMenu(w, EngineGroup::Japan, 5, Qt::Key_S);
+        QTRY_VERIFY(checkReport(w) && !checking(w));
         QCOMPARE(m_proxy.requests.size(), 4);
-        frmCheck *report = w->checkReport();
+        frmCheck *report = checkReport(w);
         QVERIFY(QTest::qWaitForWindowExposed(report));
-        QCOMPARE(report->ui->lblProgress->text(), u"点検終了: 2 / 2 ｴﾝｼﾞﾝ"_s);
-        QCOMPARE(report->row(EngineGroup::World, 2)->text(1), u"正常"_s);
-        QCOMPARE(report->row(EngineGroup::Japan, 1)->text(1), QString());
-        QVERIFY(search->lstSearchJ->item(1)->icon().isNull());
+        QCOMPARE(child<QLabel>(report, "lblProgress")->text(), u"点検終了: 2 / 2 ｴﾝｼﾞﾝ"_s);
+        QCOMPARE(reportRow(report, EngineGroup::World, 2)->text(1), u"正常"_s);
+        QCOMPARE(reportRow(report, EngineGroup::Japan, 1)->text(1), QString());
+        QVERIFY(child<QListWidget>(search, "lstSearchJ")->item(1)->icon().isNull());
 
         const auto acted = whenModal<frmEngineEdit>([](frmEngineEdit *dialog) {
-            QCOMPARE(dialog->ui->cboSlot->currentText(), u"日本 3: NTT DIRECTORY"_s);
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->currentText(), u"日本 3: NTT DIRECTORY"_s);
             dialog->reject();
         });
-        QTreeWidget *rows = report->ui->lvwResult;
-        UserInput::doubleClick(rows->viewport(), rows->visualItemRect(report->row(EngineGroup::Japan, 3)).center());
+        QTreeWidget *rows = child<QTreeWidget>(report, "lvwResult");
+        UserInput::doubleClick(rows->viewport(), rows->visualItemRect(reportRow(report, EngineGroup::Japan, 3)).center());
         QVERIFY(*acted);
     }
 
@@ -202,22 +226,25 @@ private slots:
         MainWindowFixture f;
         frmMain *w = f.start();
         checkFromMenu(w);
-        frmCheck *report = w->checkReport();
+        frmCheck *report = checkReport(w);
         QTRY_COMPARE(m_proxy.requests.size(), EngineCheck::Parallel);
-        UserInput::click(report->ui->cmdCancel);
-        QVERIFY(!w->engineCheck()->running());
-        QCOMPARE(report->ui->lblProgress->text(), u"中止しました: 0 / 32 ｴﾝｼﾞﾝ"_s);
-        QCOMPARE(report->row(EngineGroup::World, 13)->text(1), u"中止"_s);
-        QVERIFY(!report->ui->cmdCancel->isEnabled());
+        UserInput::click(child<QPushButton>(report, "cmdCancel"));
+        QVERIFY(!checking(w));
+        QCOMPARE(child<QLabel>(report, "lblProgress")->text(), u"中止しました: 0 / 32 ｴﾝｼﾞﾝ"_s);
+        QCOMPARE(reportRow(report, EngineGroup::World, 13)->text(1), u"中止"_s);
+        QVERIFY(!child<QPushButton>(report, "cmdCancel")->isEnabled());
         QVERIFY(!QFile::exists(f.enginesFile()));
-        QVERIFY(w->ui->mnuSearchCheck->isEnabled());
+        QVERIFY(child<QAction>(w, "mnuSearchCheck")->isEnabled());
 
         // A check of one engine afterwards: its two requests follow the first six, nothing else.
         answerByHost({});
-        w->CheckEngines({{EngineGroup::Japan, 0}});
-        QTRY_VERIFY(!w->engineCheck()->running());
+        QListWidget *list = child<QListWidget>(w, "lstSearchJ");
+        UserInput::click(list->viewport(), list->visualItemRect(list->item(0)).center());
+        QVERIFY(list->item(0)->isSelected());
+        listMenu(w, EngineGroup::Japan, 0, Qt::Key_S);
+        QTRY_VERIFY(!checking(w));
         QCOMPARE(m_proxy.requests.size(), 2);
-        QCOMPARE(report->ui->lblProgress->text(), u"点検終了: 1 / 1 ｴﾝｼﾞﾝ"_s);
+        QCOMPARE(child<QLabel>(report, "lblProgress")->text(), u"点検終了: 1 / 1 ｴﾝｼﾞﾝ"_s);
     }
 };
 

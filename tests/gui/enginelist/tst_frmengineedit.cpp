@@ -1,3 +1,4 @@
+#include "../../common/FakeBrowser.h"
 #include "../../common/HttpServer.h"
 #include "../../common/MainWindowFixture.h"
 #include "../../common/ModalDriver.h"
@@ -5,7 +6,6 @@
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
 #include "core/engines/NetProbeLoader.h"
-#include "ui_frmEngineEdit.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -44,9 +44,9 @@ bool editFromMenu(frmMain *w, Act act)
 {
     const auto acted = whenEditor(act);
     UserInput::key(w, Qt::Key_S, Qt::AltModifier);
-    if (!QTest::qWaitFor([w] { return w->ui->mnuSearch->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([w] { return child<QMenu>(w, "mnuSearch")->isVisible(); }, 5000))
         return false;
-    UserInput::key(w->ui->mnuSearch, Qt::Key_E);
+    UserInput::key(child<QMenu>(w, "mnuSearch"), Qt::Key_E);
     return *acted;
 }
 
@@ -65,43 +65,48 @@ class tst_frmEngineEdit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setNetProbeFactory(&quorbis_createNetProbe); }
+    void initTestCase()
+    {
+        setNetProbeFactory(&quorbis_createNetProbe);
+        setBrowserWindowFactory(&createFake);
+    }
 
     void editFromTheMenu()
     {
         MainWindowFixture f;
+        f.store.values = {{u"Settings/SEngineJ"_s, u"1"_s}};
         frmMain *w = f.start();
         focusKeyWord(w);
         const bool acted = editFromMenu(w, [](frmEngineEdit *dialog) {
             QCOMPARE(dialog->windowTitle(), u"ｴﾝｼﾞﾝの編集"_s);
-            QCOMPARE(dialog->ui->cboSlot->currentText(), u"日本 0: goo"_s);
-            QCOMPARE(dialog->ui->txtQueryNone->text(), QString());
-            QVERIFY(dialog->ui->txtQueryNone->placeholderText().startsWith(
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->currentText(), u"日本 0: goo"_s);
+            QCOMPARE(child<QLineEdit>(dialog, "txtQueryNone")->text(), QString());
+            QVERIFY(child<QLineEdit>(dialog, "txtQueryNone")->placeholderText().startsWith(
                 u"http://www.goo.ne.jp/default.asp?MT={E}&WTS=ntt"_s));
-            QVERIFY(!dialog->ui->cmdApply->isEnabled());
-            QVERIFY(!dialog->ui->cboCharset->isEnabled()); // no {searchTerms}, no charset to choose
+            QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
+            QVERIFY(!child<QComboBox>(dialog, "cboCharset")->isEnabled()); // no {searchTerms}, no charset to choose
             UserInput::key(dialog, Qt::Key_1, Qt::AltModifier); // the label's access key
-            QVERIFY(dialog->ui->txtQueryNone->hasFocus());
+            QVERIFY(child<QLineEdit>(dialog, "txtQueryNone")->hasFocus());
             UserInput::type(dialog, u"https://search.example.test/web?q={S}"_s);
-            QVERIFY2(dialog->ui->txtPreview->toPlainText().startsWith(
+            QVERIFY2(child<QPlainTextEdit>(dialog, "txtPreview")->toPlainText().startsWith(
                          u"指定なし: https://search.example.test/web?q=%93%FA%96%7B%8C%EA%20%61%62%63\n"
                          "すべてを含む: http://www.goo.ne.jp/default.asp?MT=%C6%FC%CB%DC%B8%EC%20%61%62%63&"_s),
-                     qPrintable(dialog->ui->txtPreview->toPlainText()));
-            typeInto(dialog->ui->txtListCaption, u"Example"_s);
-            QVERIFY(dialog->ui->cmdApply->isEnabled());
-            UserInput::click(dialog->ui->cmdOK);
+                     qPrintable(child<QPlainTextEdit>(dialog, "txtPreview")->toPlainText()));
+            typeInto(child<QLineEdit>(dialog, "txtListCaption"), u"Example"_s);
+            QVERIFY(child<QPushButton>(dialog, "cmdApply")->isEnabled());
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
         });
         QVERIFY(acted);
         QCOMPARE(f.engines(), QByteArray("[Japan0]\nListCaption=Example\nQueryNone=https://search.example.test/web?q={S}\n"));
-        const QListWidgetItem *row = w->searchWindow()->lstSearchJ->item(0);
+        const QListWidgetItem *row = child<QListWidget>(w, "lstSearchJ")->item(0);
         QCOMPARE(row->text(), u"Example"_s);
         QVERIFY(row->font().italic());
         // The next search goes to the new address.
-        w->ui->cboKeyWord->setFocus();
+        child<QComboBox>(w, "cboKeyWord")->setFocus();
         UserInput::type(w, u"abc"_s);
         UserInput::key(w, Qt::Key_Return);
-        QCOMPARE(w->query.strSearchURL[0][0], u"https://search.example.test/web?q=%61%62%63"_s);
-        QVERIFY(w->query.strSearchURL[0][1].startsWith(u"http://search.yahoo.co.jp/"_s));
+        QCOMPARE(resultWindow(w, EngineGroup::Japan, 0)->navigations,
+                 QStringList{u"https://search.example.test/web?q=%61%62%63"_s});
     }
 
     // A right click opens the list's menu on the row under the pointer, without
@@ -111,27 +116,27 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SEngineJ"_s, u"10001"_s}};
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         QVERIFY(QTest::qWaitForWindowExposed(search));
-        QListWidget *list = search->lstSearchW;
+        QListWidget *list = child<QListWidget>(search, "lstSearchW");
         const QPoint row = list->visualItemRect(list->item(3)).center();
         QTest::mouseClick(UserInput::windowOf(list), Qt::RightButton, {}, UserInput::at(list->viewport(), row));
-        QTRY_VERIFY(search->mnuList->isVisible());
-        QVERIFY(search->mnuListEdit->isEnabled());
-        QCOMPARE(selectedRows(search->lstSearchJ), QList<int>({0, 4}));
+        QTRY_VERIFY(child<QMenu>(search, "mnuList")->isVisible());
+        QVERIFY(child<QAction>(search, "mnuListEdit")->isEnabled());
+        QCOMPARE(selectedRows(child<QListWidget>(search, "lstSearchJ")), QList<int>({0, 4}));
         QVERIFY(selectedRows(list).isEmpty());
         const auto acted = whenEditor([](frmEngineEdit *dialog) {
-            QCOMPARE(dialog->ui->cboSlot->currentText(), u"海外 3: HotBot"_s);
-            QVERIFY(dialog->ui->txtQueryNone->isVisible());
-            QVERIFY(!dialog->ui->txtQueryAnd->isVisible());
-            QCOMPARE(dialog->ui->lblQueryNone->text(), u"検索 URL(&1) :"_s);
-            typeInto(dialog->ui->txtMenuCaption, u"Hot"_s);
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->currentText(), u"海外 3: HotBot"_s);
+            QVERIFY(child<QLineEdit>(dialog, "txtQueryNone")->isVisible());
+            QVERIFY(!child<QLineEdit>(dialog, "txtQueryAnd")->isVisible());
+            QCOMPARE(child<QLabel>(dialog, "lblQueryNone")->text(), u"検索 URL(&1) :"_s);
+            typeInto(child<QLineEdit>(dialog, "txtMenuCaption"), u"Hot"_s);
             UserInput::key(dialog, Qt::Key_Escape); // ｷｬﾝｾﾙ: nothing is kept
         });
-        UserInput::key(search->mnuList, Qt::Key_E);
+        UserInput::key(child<QMenu>(search, "mnuList"), Qt::Key_E);
         QVERIFY(*acted);
         QVERIFY(!QFile::exists(f.enginesFile()));
-        QCOMPARE(w->mnuSearchEngineW.at(3)->text(), u"HotBot(&H)"_s);
+        QCOMPARE(engineItems(w, EngineGroup::World).at(3)->text(), u"HotBot(&H)"_s);
     }
 
     void resetToBuiltIn()
@@ -139,20 +144,20 @@ private slots:
         MainWindowFixture f;
         f.writeEngines("; mine\n[Japan0]\nListCaption=Example\nFuture=kept until reset\n[Japan1]\nListCaption=Y\n");
         frmMain *w = f.start();
-        QCOMPARE(w->searchWindow()->lstSearchJ->item(0)->text(), u"Example"_s);
+        QCOMPARE(child<QListWidget>(w, "lstSearchJ")->item(0)->text(), u"Example"_s);
         const auto acted = whenEditor([](frmEngineEdit *dialog) {
-            QCOMPARE(dialog->ui->txtListCaption->text(), u"Example"_s);
-            QVERIFY(dialog->ui->lblProblems->text().contains(u"Future を無視しました"_s));
-            UserInput::click(dialog->ui->cmdReset);
-            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
-            QVERIFY(dialog->ui->lblProblems->text().isEmpty());
-            UserInput::click(dialog->ui->cmdOK);
+            QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), u"Example"_s);
+            QVERIFY(child<QLabel>(dialog, "lblProblems")->text().contains(u"Future を無視しました"_s));
+            UserInput::click(child<QPushButton>(dialog, "cmdReset"));
+            QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), QString());
+            QVERIFY(child<QLabel>(dialog, "lblProblems")->text().isEmpty());
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
         });
-        w->ui->mnuSearchEdit->trigger();
+        child<QAction>(w, "mnuSearchEdit")->trigger();
         QVERIFY(*acted);
         QCOMPARE(f.engines(), QByteArray("; mine\n[Japan1]\nListCaption=Y\n"));
-        QCOMPARE(w->searchWindow()->lstSearchJ->item(0)->text(), u"goo"_s);
-        QVERIFY(!w->searchWindow()->lstSearchJ->item(0)->font().italic());
+        QCOMPARE(child<QListWidget>(w, "lstSearchJ")->item(0)->text(), u"goo"_s);
+        QVERIFY(!child<QListWidget>(w, "lstSearchJ")->item(0)->font().italic());
     }
 
     // A value the program cannot use is kept as written, and the reason shown.
@@ -161,15 +166,15 @@ private slots:
         MainWindowFixture f;
         frmMain *w = f.start();
         const auto acted = whenEditor([](frmEngineEdit *dialog) {
-            typeInto(dialog->ui->txtHome, u"not a url"_s);
-            QVERIFY(dialog->ui->lblProblems->text().startsWith(u"Home を無視しました"_s));
-            QVERIFY(dialog->ui->txtPreview->toPlainText().endsWith(u"ﾎｰﾑ: http://www.goo.ne.jp"_s));
-            UserInput::click(dialog->ui->cmdOK);
+            typeInto(child<QLineEdit>(dialog, "txtHome"), u"not a url"_s);
+            QVERIFY(child<QLabel>(dialog, "lblProblems")->text().startsWith(u"Home を無視しました"_s));
+            QVERIFY(child<QPlainTextEdit>(dialog, "txtPreview")->toPlainText().endsWith(u"ﾎｰﾑ: http://www.goo.ne.jp"_s));
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
         });
-        w->ui->mnuSearchEdit->trigger();
+        child<QAction>(w, "mnuSearchEdit")->trigger();
         QVERIFY(*acted);
         QCOMPARE(f.engines(), QByteArray("[Japan0]\nHome=not a url\n"));
-        QVERIFY(w->searchWindow()->lstSearchJ->item(0)->toolTip().startsWith(u"Home を無視しました"_s));
+        QVERIFY(child<QListWidget>(w, "lstSearchJ")->item(0)->toolTip().startsWith(u"Home を無視しました"_s));
     }
 
     void importFromFile_data()
@@ -200,40 +205,42 @@ private slots:
         f.writeEngines("[World2]\nWindowCaption=before\n");
         frmMain *w = f.start();
         const auto acted = whenEditor([&](frmEngineEdit *dialog) {
-            QCOMPARE(dialog->ui->txtWindowCaption->text(), u"before"_s);
-            typeInto(dialog->ui->txtImport, fixture(file));
-            UserInput::click(dialog->ui->cmdImport);
+            QCOMPARE(child<QLineEdit>(dialog, "txtWindowCaption")->text(), u"before"_s);
+            typeInto(child<QLineEdit>(dialog, "txtImport"), fixture(file));
+            UserInput::click(child<QPushButton>(dialog, "cmdImport"));
             if (caption.isEmpty()) {
                 QCOMPARE(f.messages.size(), 1);
                 QVERIFY2(f.messages[0].prompt.startsWith(message), qPrintable(f.messages[0].prompt));
                 QCOMPARE(f.messages[0].title, u"ｴﾝｼﾞﾝの編集"_s);
-                QCOMPARE(dialog->ui->txtWindowCaption->text(), u"before"_s); // nothing changed
-                QCOMPARE(dialog->ui->txtQueryNone->text(), QString());
-                QVERIFY(!dialog->ui->cmdApply->isEnabled());
+                QCOMPARE(child<QLineEdit>(dialog, "txtWindowCaption")->text(), u"before"_s); // nothing changed
+                QCOMPARE(child<QLineEdit>(dialog, "txtQueryNone")->text(), QString());
+                QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
             } else {
                 QVERIFY(f.messages.isEmpty());
-                QCOMPARE(dialog->ui->txtListCaption->text(), caption);
-                QCOMPARE(dialog->ui->txtWindowCaption->text(), caption);
-                QCOMPARE(dialog->ui->cboCharset->currentText(), charset);
-                QVERIFY(dialog->ui->cboCharset->isEnabled());
-                QVERIFY(dialog->ui->txtQueryNone->text().contains(u"{searchTerms}"_s));
-                QVERIFY(dialog->ui->lblProblems->text().isEmpty());
+                QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), caption);
+                QCOMPARE(child<QLineEdit>(dialog, "txtWindowCaption")->text(), caption);
+                QCOMPARE(child<QComboBox>(dialog, "cboCharset")->currentText(), charset);
+                QVERIFY(child<QComboBox>(dialog, "cboCharset")->isEnabled());
+                QVERIFY(child<QLineEdit>(dialog, "txtQueryNone")->text().contains(u"{searchTerms}"_s));
+                QVERIFY(child<QLabel>(dialog, "lblProblems")->text().isEmpty());
             }
-            UserInput::click(dialog->ui->cmdOK);
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
         });
         // Opened on the overseas engine the list shows under the pointer.
-        frmSearch *search = w->searchWindow();
-        const QPoint row = search->lstSearchW->visualItemRect(search->lstSearchW->item(2)).center();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
+        const QPoint row = child<QListWidget>(search, "lstSearchW")->visualItemRect(child<QListWidget>(search, "lstSearchW")->item(2)).center();
         QTest::mouseClick(UserInput::windowOf(search), Qt::RightButton, {},
-                          UserInput::at(search->lstSearchW->viewport(), row));
-        QTRY_VERIFY(search->mnuList->isVisible());
-        UserInput::key(search->mnuList, Qt::Key_E);
+                          UserInput::at(child<QListWidget>(search, "lstSearchW")->viewport(), row));
+        QTRY_VERIFY(child<QMenu>(search, "mnuList")->isVisible());
+        UserInput::key(child<QMenu>(search, "mnuList"), Qt::Key_E);
         QVERIFY(*acted);
         if (caption.isEmpty()) {
             QCOMPARE(f.engines(), QByteArray("[World2]\nWindowCaption=before\n"));
         } else {
-            QCOMPARE(search->lstSearchW->item(2)->text(), caption);
-            QCOMPARE(w->engines.slot(EngineGroup::World, 2).query[0].charset, CharsetFromName(charset));
+            QCOMPARE(child<QListWidget>(search, "lstSearchW")->item(2)->text(), caption);
+            // Kept in engines.ini; UTF-8 is the default, written as nothing.
+            QCOMPARE(f.engines().contains(QByteArray("Charset=" + charset.toLatin1() + '\n')), charset != u"UTF-8"_s);
+            QCOMPARE(f.engines().contains("Charset="), charset != u"UTF-8"_s);
         }
     }
 
@@ -251,21 +258,21 @@ private slots:
         MainWindowFixture f;
         frmMain *w = f.start();
         const auto acted = whenEditor([&](frmEngineEdit *dialog) {
-            typeInto(dialog->ui->txtImport, server.base() + u"/gone.xml"_s);
-            UserInput::click(dialog->ui->cmdImport);
+            typeInto(child<QLineEdit>(dialog, "txtImport"), server.base() + u"/gone.xml"_s);
+            UserInput::click(child<QPushButton>(dialog, "cmdImport"));
             QTRY_COMPARE(f.messages.size(), 1);
             QVERIFY2(f.messages[0].prompt.startsWith(u"OpenSearch 記述を取得できません。"_s),
                      qPrintable(f.messages[0].prompt));
-            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
+            QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), QString());
 
-            typeInto(dialog->ui->txtImport, server.base() + u"/moved.xml"_s);
-            UserInput::click(dialog->ui->cmdImport);
-            QTRY_COMPARE(dialog->ui->txtListCaption->text(), u"日本の検索"_s);
-            QCOMPARE(dialog->ui->txtQueryAnd->text(), u"http://sjis.example.test/s?p=1&k={searchTerms}"_s);
+            typeInto(child<QLineEdit>(dialog, "txtImport"), server.base() + u"/moved.xml"_s);
+            UserInput::click(child<QPushButton>(dialog, "cmdImport"));
+            QTRY_COMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), u"日本の検索"_s);
+            QCOMPARE(child<QLineEdit>(dialog, "txtQueryAnd")->text(), u"http://sjis.example.test/s?p=1&k={searchTerms}"_s);
             QCOMPARE(f.messages.size(), 1);
             UserInput::key(dialog, Qt::Key_Escape);
         });
-        w->ui->mnuSearchEdit->trigger();
+        child<QAction>(w, "mnuSearchEdit")->trigger();
         QVERIFY(*acted);
         QCOMPARE(server.count("/sjis.xml"), 1);
         QVERIFY(!QFile::exists(f.enginesFile()));
@@ -277,22 +284,22 @@ private slots:
         MainWindowFixture f;
         frmMain *w = f.start();
         const auto acted = whenEditor([](frmEngineEdit *dialog) {
-            typeInto(dialog->ui->txtListCaption, u"First"_s);
+            typeInto(child<QLineEdit>(dialog, "txtListCaption"), u"First"_s);
             UserInput::key(dialog, Qt::Key_N, Qt::AltModifier); // to the engine box
-            QVERIFY(dialog->ui->cboSlot->hasFocus());
+            QVERIFY(child<QComboBox>(dialog, "cboSlot")->hasFocus());
             UserInput::key(dialog, Qt::Key_End);
-            QCOMPARE(dialog->ui->cboSlot->currentText(), u"海外 13: Tech Web"_s);
-            QCOMPARE(dialog->ui->txtListCaption->text(), QString());
-            typeInto(dialog->ui->txtListCaption, u"Last"_s);
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->currentText(), u"海外 13: Tech Web"_s);
+            QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), QString());
+            typeInto(child<QLineEdit>(dialog, "txtListCaption"), u"Last"_s);
             UserInput::key(dialog, Qt::Key_N, Qt::AltModifier);
             UserInput::key(dialog, Qt::Key_Home);
-            QCOMPARE(dialog->ui->txtListCaption->text(), u"First"_s);
-            QCOMPARE(dialog->ui->cboSlot->itemText(31), u"海外 13: Last (変更あり)"_s);
-            UserInput::click(dialog->ui->cmdApply);
-            QVERIFY(!dialog->ui->cmdApply->isEnabled());
-            UserInput::click(dialog->ui->cmdCancel);
+            QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), u"First"_s);
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->itemText(31), u"海外 13: Last (変更あり)"_s);
+            UserInput::click(child<QPushButton>(dialog, "cmdApply"));
+            QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
+            UserInput::click(child<QPushButton>(dialog, "cmdCancel"));
         });
-        w->ui->mnuSearchEdit->trigger();
+        child<QAction>(w, "mnuSearchEdit")->trigger();
         QVERIFY(*acted);
         QCOMPARE(f.engines(), QByteArray("[Japan0]\nListCaption=First\n\n[World13]\nListCaption=Last\n"));
     }

@@ -1,8 +1,8 @@
 #include "../../common/MainWindowFixture.h"
 #include "../../common/UserInput.h"
 #include "gui/common/Twips.h"
+#include "gui/enginelist/HealthMark.h"
 #include "gui/enginelist/frmSearch.h"
-#include "ui_frmMain.h"
 
 #include <QFile>
 #include <QFrame>
@@ -18,7 +18,7 @@ private:
     static frmSearch *started(MainWindowFixture &f)
     {
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         if (!QTest::qWaitForWindowExposed(search))
             qWarning("engine list not exposed");
         return search;
@@ -33,11 +33,11 @@ private slots:
         QCOMPARE(search->parentWidget(), f.window.get());
         QVERIFY(search->windowFlags() & Qt::Tool);
         QVERIFY(!(search->windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(search->lstSearchJ->count(), 18);
-        QCOMPARE(search->lstSearchW->count(), 14);
-        QCOMPARE(search->lstSearchJ->item(8)->text(), u"Excite"_s);
-        QCOMPARE(search->lstSearchW->item(4)->text(), u"excite"_s);
-        QCOMPARE(search->lstSearchJ->selectionMode(), QAbstractItemView::MultiSelection);
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->count(), 18);
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->count(), 14);
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->item(8)->text(), u"Excite"_s);
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->item(4)->text(), u"excite"_s);
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->selectionMode(), QAbstractItemView::MultiSelection);
         // The user cannot close it.
         search->close();
         QVERIFY(search->isVisible());
@@ -47,15 +47,15 @@ private slots:
     {
         MainWindowFixture f;
         frmSearch *search = started(f);
-        QListWidget *japan = search->lstSearchJ;
-        QListWidget *world = search->lstSearchW;
+        QListWidget *japan = child<QListWidget>(search, "lstSearchJ");
+        QListWidget *world = child<QListWidget>(search, "lstSearchW");
         QCOMPARE(japan->y(), 0);
-        QCOMPARE(search->imgSplitter->y(), japan->height());
+        QCOMPARE(child<QWidget>(search, "imgSplitter")->y(), japan->height());
         QCOMPARE(world->y(), japan->height() + Twips::toPixels(60));
         QCOMPARE(world->geometry().bottom(), search->height() - 1);
         QCOMPARE(japan->width(), search->width());
         QCOMPARE(world->width(), search->width());
-        QCOMPARE(search->imgSplitter->cursor().shape(), Qt::SizeVerCursor);
+        QCOMPARE(child<QWidget>(search, "imgSplitter")->cursor().shape(), Qt::SizeVerCursor);
         // Defaults: the splitter at ten lines, the window twenty lines high.
         QCOMPARE(search->HandleTop(), Twips::fromPixels(Twips::toPixels(search->lngLineHeight * 10)));
     }
@@ -66,7 +66,7 @@ private slots:
         frmSearch *search = started(f);
         search->resize(2, search->height());
         QTRY_COMPARE(search->width(), Twips::toPixels(search->lngListWidth * 0.7));
-        f.window->ui->mnuViewSearchWWin->trigger(); // Japanese list only
+        child<QAction>(f.window.get(), "mnuViewSearchWWin")->trigger(); // Japanese list only
         search->resize(search->width(), 3);
         QTRY_COMPARE(search->height(), Twips::toPixels(search->lngLineHeight * 12));
     }
@@ -86,12 +86,12 @@ private slots:
         MainWindowFixture f;
         frmSearch *search = started(f);
         search->resize(search->width(), Twips::toPixels(6000));
-        QWidget *handle = search->imgSplitter;
+        QWidget *handle = child<QWidget>(search, "imgSplitter");
         const int handleTop = handle->y();
 
         QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 1));
         QVERIFY(search->blnMoving);
-        QVERIFY(search->picSplitter->isVisible());
+        QVERIFY(child<QFrame>(search, "picSplitter")->isVisible());
         QMouseEvent move(QEvent::MouseMove, QPointF(5, pointer), handle->mapToGlobal(QPointF(5, pointer)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(handle, &move);
@@ -101,14 +101,14 @@ private slots:
             expected = 500;
         else if (where == u"bottom")
             expected = client - 500;
-        QCOMPARE(search->picSplitter->y(), Twips::toPixels(expected));
+        QCOMPARE(child<QFrame>(search, "picSplitter")->y(), Twips::toPixels(expected));
         // The lists wait for the release.
         QCOMPARE(handle->y(), handleTop);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, pointer));
         QVERIFY(!search->blnMoving);
-        QVERIFY(!search->picSplitter->isVisible());
-        QCOMPARE(search->lstSearchJ->height(), Twips::toPixels(expected));
-        QCOMPARE(handle->y(), search->lstSearchJ->height());
+        QVERIFY(!child<QFrame>(search, "picSplitter")->isVisible());
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->height(), Twips::toPixels(expected));
+        QCOMPARE(handle->y(), child<QListWidget>(search, "lstSearchJ")->height());
     }
 
     void splitterBarTop_data()
@@ -132,12 +132,12 @@ private slots:
     {
         MainWindowFixture f;
         frmSearch *search = started(f);
-        const int barTop = search->picSplitter->y();
+        const int barTop = child<QFrame>(search, "picSplitter")->y();
         // As a person double-clicks: press, release, press (the double click), release.
-        UserInput::doubleClick(search->imgSplitter, QPoint(5, 1));
-        QCOMPARE(search->lstSearchJ->height(), Twips::toPixels(search->ClientHeight() / 2));
-        QCOMPARE(search->imgSplitter->y(), search->lstSearchJ->height());
-        QCOMPARE(search->picSplitter->y(), barTop);
+        UserInput::doubleClick(child<QWidget>(search, "imgSplitter"), QPoint(5, 1));
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->height(), Twips::toPixels(search->ClientHeight() / 2));
+        QCOMPARE(child<QWidget>(search, "imgSplitter")->y(), child<QListWidget>(search, "lstSearchJ")->height());
+        QCOMPARE(child<QFrame>(search, "picSplitter")->y(), barTop);
     }
 
     void everyRowsMarkFollowsItsSelection_data()
@@ -157,7 +157,7 @@ private slots:
         frmSearch *search = started(f);
         search->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(search));
-        QListWidget *list = search->lstSearchW;
+        QListWidget *list = child<QListWidget>(search, "lstSearchW");
         QWidget *rows = list->viewport();
         const auto row = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
         if (gesture.startsWith(u"ctrl+a"_s)) {
@@ -168,8 +168,8 @@ private slots:
             UserInput::drag(rows, row(1), {row(2), row(3), row(4)});
         QCOMPARE(selectedRows(list), selected);
         QList<int> checked;
-        for (int i = 0; i < f.window->mnuSearchEngineW.size(); ++i)
-            if (f.window->mnuSearchEngineW[i]->isChecked())
+        for (int i = 0; i < engineItems(f.window.get(), EngineGroup::World).size(); ++i)
+            if (engineItems(f.window.get(), EngineGroup::World)[i]->isChecked())
                 checked.append(i);
         QCOMPARE(checked, selected);
     }
@@ -178,14 +178,14 @@ private slots:
     {
         MainWindowFixture f;
         frmSearch *search = started(f);
-        f.window->ui->mnuViewSearchJWin->trigger();
-        const int worldHeight = search->lstSearchW->height();
-        QTest::mousePress(search->imgSplitter, Qt::LeftButton, {}, QPoint(5, 1));
+        child<QAction>(f.window.get(), "mnuViewSearchJWin")->trigger();
+        const int worldHeight = child<QListWidget>(search, "lstSearchW")->height();
+        QTest::mousePress(child<QWidget>(search, "imgSplitter"), Qt::LeftButton, {}, QPoint(5, 1));
         QVERIFY(!search->blnMoving);
-        QVERIFY(!search->picSplitter->isVisible());
-        search->imgSplitter_DblClick();
-        QCOMPARE(search->lstSearchW->height(), worldHeight);
-        QCOMPARE(search->imgSplitter->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!child<QFrame>(search, "picSplitter")->isVisible());
+        UserInput::doubleClick(child<QWidget>(search, "imgSplitter"), QPoint(5, 1));
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->height(), worldHeight);
+        QCOMPARE(child<QWidget>(search, "imgSplitter")->cursor().shape(), Qt::ArrowCursor);
     }
 
     void storedSplitterBelowTheClientArea()
@@ -194,7 +194,7 @@ private slots:
         f.store.values = {{u"Settings/frmSearchSplitter"_s, u"90000"_s}, {u"Settings/frmSearchHeight"_s, u"4500"_s}};
         frmSearch *search = started(f);
         QVERIFY(search->HandleTop() < search->ClientHeight());
-        QVERIFY(search->lstSearchW->height() >= Twips::toPixels(500) - 1);
+        QVERIFY(child<QListWidget>(search, "lstSearchW")->height() >= Twips::toPixels(500) - 1);
     }
 
     void geometryRoundTrip()
@@ -221,13 +221,13 @@ private slots:
         frmSearch *search = started(f);
         for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
             for (int i = 0; i < engineCount(group); ++i) {
-                const QListWidgetItem *row = search->list(group)->item(i);
+                const QListWidgetItem *row = child<QListWidget>(search, group == EngineGroup::Japan ? "lstSearchJ" : "lstSearchW")->item(i);
                 QCOMPARE(row->text(), engineCaptions(group, i).list.toString());
                 QVERIFY(row->toolTip().isEmpty());
                 QVERIFY(row->icon().isNull());
                 QVERIFY(!row->font().italic());
-                const QAction *item = (group == EngineGroup::Japan ? f.window->mnuSearchEngineJ
-                                                                   : f.window->mnuSearchEngineW).at(i);
+                const QAction *item = (group == EngineGroup::Japan ? engineItems(f.window.get(), EngineGroup::Japan)
+                                                                   : engineItems(f.window.get(), EngineGroup::World)).at(i);
                 QCOMPARE(item->text(), engineCaptions(group, i).menu.toString());
             }
         }
@@ -245,23 +245,23 @@ private slots:
                        + "[Check.Japan7]\nDate=2026-03-04T05:06:07\nHome=ok 200\nQuery=moved 301 http://new.example.test/\n"
                          "[Check.World0]\nDate=2026-03-04T05:06:08\nHome=timeout\nQuery=timeout\n");
         frmSearch *search = started(f);
-        const QListWidgetItem *example = search->lstSearchJ->item(0);
+        const QListWidgetItem *example = child<QListWidget>(search, "lstSearchJ")->item(0);
         QCOMPARE(example->text(), u"Example"_s);
         QVERIFY(example->font().italic());
         QVERIFY(example->toolTip().startsWith(u"engines.ini で変更: MenuCaption"_s));
         QVERIFY(example->icon().isNull());
-        QCOMPARE(f.window->mnuSearchEngineJ.at(0)->text(), u"Example(&X)"_s);
-        QVERIFY(search->lstSearchJ->item(4)->font().italic());
+        QCOMPARE(engineItems(f.window.get(), EngineGroup::Japan).at(0)->text(), u"Example(&X)"_s);
+        QVERIFY(child<QListWidget>(search, "lstSearchJ")->item(4)->font().italic());
 
-        const QListWidgetItem *invalid = search->lstSearchJ->item(7);
+        const QListWidgetItem *invalid = child<QListWidget>(search, "lstSearchJ")->item(7);
         QCOMPARE(invalid->text(), u"iNETGuide"_s);
         QVERIFY(!invalid->font().italic());
         QVERIFY(invalid->toolTip().startsWith(u"QueryNone を無視しました"_s));
         QVERIFY(invalid->toolTip().contains(u"\n点検 2026/03/04 05:06: 移転\nﾎｰﾑ: 正常 (200)\n検索: 移転 (301) → http://new.example.test/"_s));
         QCOMPARE(invalid->icon().pixmap(16).toImage().pixelColor(8, 8), HealthMark(HealthClass::Moved).pixmap(16).toImage().pixelColor(8, 8));
-        QCOMPARE(search->lstSearchW->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(0xd0, 0x30, 0x30));
-        QVERIFY(search->lstSearchW->item(3)->font().italic());
-        QVERIFY(search->lstSearchJ->item(1)->toolTip().isEmpty());
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(0xd0, 0x30, 0x30));
+        QVERIFY(child<QListWidget>(search, "lstSearchW")->item(3)->font().italic());
+        QVERIFY(child<QListWidget>(search, "lstSearchJ")->item(1)->toolTip().isEmpty());
     }
 };
 

@@ -3,8 +3,8 @@
 #include "../../common/UserInput.h"
 #include "../../e2e/Desktop.h"
 #include "gui/common/BrowserWindow.h"
+#include "gui/main/ResultArea.h"
 #include "modules/browser/frmBrowser.h"
-#include "ui_frmMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -28,9 +28,12 @@ enum class Arranged { SideBySide, Stacked, Cascade, Icons };
 QList<QMdiSubWindow *> engineWindows(const frmMain *w)
 {
     QList<QMdiSubWindow *> windows;
-    for (const QPointer<BrowserWindow> &slot : w->frmBrowserJ)
-        if (slot && slot->subWindow() && !slot->subWindow()->isHidden())
-            windows.append(slot->subWindow());
+    const ResultArea *area = child<ResultArea>(w, "mdiArea");
+    for (int i = 0; i < JapanEngineCount; ++i) {
+        const BrowserWindow *window = area->window(EngineGroup::Japan, i);
+        if (window && window->subWindow() && !window->subWindow()->isHidden())
+            windows.append(window->subWindow());
+    }
     return windows;
 }
 
@@ -61,7 +64,7 @@ QString gapsAlong(const QList<QMdiSubWindow *> &windows, const QRect &area, bool
 
 QString misfit(const frmMain *w, Arranged arranged)
 {
-    const QMdiArea *area = w->ui->mdiArea;
+    const QMdiArea *area = child<QMdiArea>(w, "mdiArea");
     const QRect viewport = area->viewport()->rect();
     const QList<QMdiSubWindow *> windows = engineWindows(w);
     if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible()) {
@@ -174,7 +177,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         const WId before = w->winId();
 
-        UserInput::click(w->ui->cboKeyWord->lineEdit());
+        UserInput::click(child<QComboBox>(w, "cboKeyWord")->lineEdit());
         UserInput::type(w, u"dpi"_s);
         UserInput::key(w, Qt::Key_Return);
         QTRY_COMPARE(engineWindows(w).size(), engines);

@@ -1,8 +1,8 @@
+#include "../../common/MainWindowFixture.h"
 #include "gui/main/frmMain.h"
 #include "core/mdlMain.h"
 #include "core/settings/SettingsRecord.h"
 #include "core/settings/SettingsStore.h"
-#include "ui_frmMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,17 +31,18 @@ private:
 
     std::unique_ptr<frmMain> start()
     {
-        auto window = std::make_unique<frmMain>();
-        mdlMain::Settings.MainWindow = window.get();
+        auto window = std::make_unique<frmMain>(mdlMain::Settings);
         window->Load();
         window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("main window not exposed");
         return window;
     }
     static QStringList history(frmMain *w)
     {
         QStringList items;
-        for (int i = 0; i < w->ui->cboKeyWord->count(); ++i)
-            items.append(w->ui->cboKeyWord->itemText(i));
+        for (int i = 0; i < child<QComboBox>(w, "cboKeyWord")->count(); ++i)
+            items.append(child<QComboBox>(w, "cboKeyWord")->itemText(i));
         return items;
     }
 
@@ -61,7 +62,7 @@ private slots:
         QFile::remove(folder());
         QDir().mkpath(folder());
         m_messages.clear();
-        mdlMain::Settings = SettingsRecord{};
+        mdlMain::Settings.reset();
     }
 
     void badFile_data()
@@ -92,8 +93,10 @@ private slots:
 
         auto window = start();
         QCOMPARE(history(window.get()), loaded);
-        window->ui->cboKeyWord->setEditText(u"new"_s);
-        window->cmdSearch_Click();
+        // A file that turned the key bar off: the person turns it on to type.
+        if (!child<QWidget>(window.get(), "picKey")->isVisible())
+            child<QAction>(window.get(), "mnuViewKeybar")->trigger();
+        searchFor(window.get(), u"new"_s);
         window->close();
         QVERIFY(m_messages.isEmpty());
 
@@ -119,7 +122,7 @@ private slots:
         ini.close();
 
         auto window = start();
-        QCOMPARE(window->ui->cboKeyWord->count(), 5000);
+        QCOMPARE(child<QComboBox>(window.get(), "cboKeyWord")->count(), 5000);
         window->close();
         QSettings stored(file(), QSettings::IniFormat);
         QCOMPARE(SplitKeyWordHistory(stored.value(u"Data/KeyWord"_s).toString()).size(), 5000);
@@ -131,7 +134,7 @@ private slots:
         // A folder where the file should be: not even root can write it.
         QVERIFY(QDir().mkpath(file()));
         auto window = start();
-        window->ui->cboKeyWord->addItem(u"kept"_s);
+        searchFor(window.get(), u"kept"_s);
         window->close();
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].startsWith(u"ﾓｼﾞｭｰﾙ : frmMain\r\nﾊﾝﾄﾞﾗ  : MDIForm_Unload\r\nｴﾗｰ No : 75 "_s));

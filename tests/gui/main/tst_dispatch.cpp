@@ -1,9 +1,12 @@
 #include "../../common/CurrentFolder.h"
+#include "../../common/FakeBrowser.h"
 #include "../../common/MainWindowFixture.h"
 #include "../../common/UserInput.h"
 #include "gui/common/BrowserWindow.h"
+#include "core/search/KeyWordEncode.h"
+#include "core/search/SearchQuery.h"
 #include "gui/enginelist/frmSearch.h"
-#include "ui_frmMain.h"
+#include "gui/main/ResultArea.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -17,63 +20,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A browser window that records what it is asked to do.
-class FakeBrowser : public BrowserWindow
+
+// The URL table of the built-in engines for a keyword.
+SearchQuery urls(const QString &keyword, int condition = ConditionNone)
 {
-public:
-    static inline QList<FakeBrowser *> created;
-    QStringList navigations;
-    QStringList notices;
-    int loads = 0;
-    bool timerOn = false;
-    bool loaded = false;
-
-    FakeBrowser() { created.append(this); }
-    ~FakeBrowser() override { created.removeOne(this); }
-
-    void ShowWindow() override
-    {
-        if (!loaded) {
-            loaded = true;
-            ++loads;
-            navigations.append(StartingAddress);
-        }
-        show();
-        subWindow()->show();
-    }
-    void Unload() override { subWindow()->close(); }
-    void EnableTimer() override { timerOn = true; }
-    void Navigate(const QString &url) override { navigations.append(url); }
-    void HighlightAll(const QString &text) override { highlighted.append(text); }
-    QStringList highlighted;
-    void ShowNotice(const QString &text) override { notices.append(text); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        loaded = false;
-        blnLoadFrm = false;
-        event->accept();
-    }
-};
-
-// A main window whose key bar text cannot be read once the keyword forms are
-// made: the overseas builder fails part way.
-class FailingKeyBarWindow : public frmMain
-{
-public:
-    mutable int reads = 0;
-    QString keyWordText() const override
-    {
-        if (reads++ == 3)
-            throw QuorbisError{13, u"型が一致しません。"_s};
-        return frmMain::keyWordText();
-    }
-};
-
-BrowserWindow *createFake()
-{
-    return new FakeBrowser;
+    SearchQuery query;
+    query.KeyWord_Set(keyword, condition);
+    return query;
 }
 
 } // namespace
@@ -93,20 +46,16 @@ private:
         f.store.values = values;
         return f.start();
     }
-    static void search(frmMain *w, const QString &keyword)
-    {
-        w->ui->cboKeyWord->setEditText(keyword);
-        w->cmdSearch_Click();
-    }
+    static void search(frmMain *w, const QString &keyword) { searchFor(w, keyword); }
     static QStringList history(frmMain *w)
     {
         QStringList items;
-        for (int i = 0; i < w->ui->cboKeyWord->count(); ++i)
-            items.append(w->ui->cboKeyWord->itemText(i));
+        for (int i = 0; i < child<QComboBox>(w, "cboKeyWord")->count(); ++i)
+            items.append(child<QComboBox>(w, "cboKeyWord")->itemText(i));
         return items;
     }
-    static FakeBrowser *japan(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserJ[i].data()); }
-    static FakeBrowser *world(frmMain *w, int i) { return static_cast<FakeBrowser *>(w->frmBrowserW[i].data()); }
+    static FakeBrowser *japan(frmMain *w, int i) { return resultWindow(w, EngineGroup::Japan, i); }
+    static FakeBrowser *world(frmMain *w, int i) { return resultWindow(w, EngineGroup::World, i); }
 
 private slots:
     void initTestCase() { setBrowserWindowFactory(&createFake); }
@@ -119,38 +68,20 @@ private slots:
                                    {u"Settings/TargetW"_s, u"1"_s}});
         search(w, u"abc"_s);
         QCOMPARE(FakeBrowser::created.size(), 3);
-        QCOMPARE(japan(w, 0)->navigations, QStringList{w->query.strSearchURL[0][0]});
-        QCOMPARE(japan(w, 2)->navigations, QStringList{w->query.strSearchURL[0][2]});
-        QCOMPARE(world(w, 1)->navigations, QStringList{w->query.strSearchURL[1][1]});
-        QVERIFY(w->frmBrowserJ[1].isNull());
+        const SearchQuery expected = urls(u"abc"_s);
+        QCOMPARE(japan(w, 0)->navigations, QStringList{expected.strSearchURL[0][0]});
+        QCOMPARE(japan(w, 2)->navigations, QStringList{expected.strSearchURL[0][2]});
+        QCOMPARE(world(w, 1)->navigations, QStringList{expected.strSearchURL[1][1]});
+        QVERIFY(!japan(w, 1));
         QVERIFY(japan(w, 0)->blnLoadFrm);
-        QVERIFY(w->query.strSearchURL[0][0].contains(u"%61%62%63"_s));
+        QVERIFY(expected.strSearchURL[0][0].contains(u"%61%62%63"_s));
         // Created in slot order, then tiled side by side (WindowStyle 2).
         QCOMPARE(FakeBrowser::created, QList<FakeBrowser *>({japan(w, 0), japan(w, 2), world(w, 1)}));
         QVERIFY(japan(w, 0)->subWindow()->x() < japan(w, 2)->subWindow()->x());
         QVERIFY(japan(w, 2)->subWindow()->x() < world(w, 1)->subWindow()->x());
         QCOMPARE(japan(w, 0)->subWindow()->y(), world(w, 1)->subWindow()->y());
         QCOMPARE(history(w), QStringList{u"abc"_s});
-        QVERIFY(w->ui->cboKeyWord->hasFocus() || !w->isActiveWindow());
-    }
-
-    void searchGoesOnAfterABuilderFailure()
-    {
-        MainWindowFixture f;
-        f.store.values = {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/SEngineW"_s, u"11"_s},
-                          {u"Settings/TargetW"_s, u"1"_s}};
-        auto *w = f.start<FailingKeyBarWindow>();
-        search(w, u"abc"_s);
-        // Reported once, under the builder that failed.
-        QCOMPARE(f.messages.size(), 1);
-        QVERIFY2(f.messages[0].prompt.contains(u"KeyWord_Set_World"_s), qPrintable(f.messages[0].prompt));
-        // The rest of the search still ran: every selected engine's window, the history, the arrangement.
-        QCOMPARE(FakeBrowser::created.size(), 3);
-        QCOMPARE(japan(w, 0)->navigations, QStringList{w->query.strSearchURL[0][0]});
-        QVERIFY(!w->query.strSearchURL[0][0].isEmpty());
-        QVERIFY(world(w, 0)->blnLoadFrm);
-        QCOMPARE(history(w), QStringList{u"abc"_s});
-        QVERIFY(japan(w, 0)->subWindow()->x() < world(w, 0)->subWindow()->x());
+        QVERIFY(child<QComboBox>(w, "cboKeyWord")->hasFocus() || !w->isActiveWindow());
     }
 
     // The keyword box text goes to every open result window; closed ones are left alone.
@@ -175,7 +106,7 @@ private slots:
         frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"000000001"_s}, {u"Data/KeyWord"_s, u"previous"_s}});
         search(w, u"   "_s);
         QCOMPARE(japan(w, 8)->navigations, QStringList{homePageUrl(EngineGroup::Japan, 8)});
-        QCOMPARE(w->ui->cboKeyWord->currentText(), u"previous"_s);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), u"previous"_s);
         QCOMPARE(history(w), QStringList{u"previous"_s});
     }
 
@@ -215,17 +146,17 @@ private slots:
         MainWindowFixture f;
         frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
         search(w, u"abc"_s);
-        w->mnuSearchEngineJ_Click(1);
+        engineItems(w, EngineGroup::Japan)[1]->trigger();
         search(w, u"def"_s);
         QVERIFY(!japan(w, 1)->blnLoadFrm);
         QVERIFY(!japan(w, 1)->subWindow()->isVisible());
         QVERIFY(japan(w, 0)->blnLoadFrm);
         // Selected again: the same window comes back, loaded anew on the new address.
-        w->mnuSearchEngineJ_Click(1);
+        engineItems(w, EngineGroup::Japan)[1]->trigger();
         search(w, u"ghi"_s);
         QCOMPARE(japan(w, 1)->loads, 2);
-        QCOMPARE(japan(w, 1)->navigations.last(), w->query.strSearchURL[0][1]);
-        QVERIFY(w->query.strSearchURL[0][1].contains(u"%67%68%69"_s));
+        QCOMPARE(japan(w, 1)->navigations.last(), urls(u"ghi"_s).strSearchURL[0][1]);
+        QVERIFY(japan(w, 1)->navigations.last().contains(u"%67%68%69"_s));
     }
 
     void windowClosedByTheUserComesBack()
@@ -247,12 +178,13 @@ private slots:
         frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}, {u"Settings/SEngineW"_s, u"1"_s},
                                    {u"Settings/TargetW"_s, u"1"_s}});
         search(w, u"abc"_s);
-        w->ui->chkJapan->setChecked(false);
+        UserInput::click(child<QCheckBox>(w, "chkJapan"));
+        QCOMPARE(child<QCheckBox>(w, "chkJapan")->checkState(), Qt::Unchecked);
         search(w, u"def"_s);
         QVERIFY(!japan(w, 0)->blnLoadFrm);
         QVERIFY(!japan(w, 1)->blnLoadFrm);
         QCOMPARE(japan(w, 0)->navigations.size(), 1);
-        QVERIFY(w->searchWindow()->lstSearchJ->item(0)->isSelected());
+        QVERIFY(child<QListWidget>(w, "lstSearchJ")->item(0)->isSelected());
         QVERIFY(world(w, 0)->blnLoadFrm);
         QCOMPARE(world(w, 0)->navigations.size(), 2);
     }
@@ -261,29 +193,29 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"1"_s}, {u"Settings/TargetJ"_s, u"2"_s}});
-        QCOMPARE(w->ui->chkJapan->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(child<QCheckBox>(w, "chkJapan")->checkState(), Qt::PartiallyChecked);
         search(w, u"abc"_s);
-        QVERIFY(w->frmBrowserJ[0].isNull());
+        QVERIFY(!japan(w, 0));
     }
 
     void noEngineStillUpdatesHistoryAndArranges()
     {
         MainWindowFixture f;
         frmMain *w = startWith(f, {});
-        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        auto *other = child<QMdiArea>(w, "mdiArea")->addSubWindow(new QWidget);
         other->setGeometry(5, 5, 50, 50);
         other->show();
         search(w, u"abc"_s);
         QVERIFY(FakeBrowser::created.isEmpty());
         QCOMPARE(history(w), QStringList{u"abc"_s});
-        QCOMPARE(other->geometry(), w->ui->mdiArea->viewport()->rect());
+        QCOMPARE(other->geometry(), child<QMdiArea>(w, "mdiArea")->viewport()->rect());
     }
 
     void windowStyleThreeArrangesNothing()
     {
         MainWindowFixture f;
         frmMain *w = startWith(f, {{u"Settings/WindowStyle"_s, u"3"_s}});
-        auto *other = w->ui->mdiArea->addSubWindow(new QWidget);
+        auto *other = child<QMdiArea>(w, "mdiArea")->addSubWindow(new QWidget);
         other->setGeometry(5, 5, 50, 50);
         other->show();
         search(w, u"abc"_s);
@@ -308,11 +240,12 @@ private slots:
                                    {u"Settings/TargetW"_s, u"1"_s}});
         search(w, keyword);
         QVERIFY(f.messages.isEmpty());
+        const SearchQuery expected = urls(keyword);
         if (!sjis.isEmpty())
-            QCOMPARE(w->query.strKeyWordSJIS, sjis);
-        QCOMPARE(w->query.strKeyWordSJIS.size(), keyword.size() == 10000 ? 60000 : sjis.size());
-        QCOMPARE(japan(w, 3)->navigations, QStringList{w->query.strSearchURL[0][3]});
-        QCOMPARE(world(w, 0)->navigations, QStringList{w->query.strSearchURL[1][0]});
+            QCOMPARE(expected.strKeyWordSJIS, sjis);
+        QCOMPARE(expected.strKeyWordSJIS.size(), keyword.size() == 10000 ? 60000 : sjis.size());
+        QCOMPARE(japan(w, 3)->navigations, QStringList{expected.strSearchURL[0][3]});
+        QCOMPARE(world(w, 0)->navigations, QStringList{expected.strSearchURL[1][0]});
         QCOMPARE(history(w).first(), keyword);
     }
 
@@ -358,13 +291,13 @@ private slots:
         QCOMPARE(history(w).first(), keyword);
         QCOMPARE(FakeBrowser::created.size(), 3);
         // The search went out as ever: "?" in the Japanese forms.
-        QVERIFY(japan(w, 0)->navigations.first().contains(w->query.strKeyWordEUC));
+        QVERIFY(japan(w, 0)->navigations.first().contains(KeyWord_Encode(keyword, u"e"_s)));
 
         // Result windows take the focus as they open; the notice stays through that.
         UserInput::key(w, Qt::Key_Tab);
         const QString shown = w->findChild<QLabel *>(u"sbPanel1"_s)->text();
         if (mainNotice.isEmpty())
-            QCOMPARE(shown, w->ui->cboCondition->toolTip());
+            QCOMPARE(shown, child<QComboBox>(w, "cboCondition")->toolTip());
         else
             QCOMPARE(shown, mainNotice);
         // The result windows' status bars are narrow: only the characters.
@@ -382,11 +315,11 @@ private slots:
         UserInput::key(w, Qt::Key_Return);
         QCOMPARE(japan(w, 1)->notices.size(), 1);
         // The user deselects engine 1 and searches for what every charset holds.
-        w->mnuSearchEngineJ_Click(1);
+        engineItems(w, EngineGroup::Japan)[1]->trigger();
         UserInput::key(w, Qt::Key_Escape);
         UserInput::type(w, u"a"_s);
         // Typing ends the notice; the keyword box's hint is back.
-        QCOMPARE(w->findChild<QLabel *>(u"sbPanel1"_s)->text(), w->ui->cboKeyWord->toolTip());
+        QCOMPARE(w->findChild<QLabel *>(u"sbPanel1"_s)->text(), child<QComboBox>(w, "cboKeyWord")->toolTip());
         UserInput::type(w, u"bc"_s);
         UserInput::key(w, Qt::Key_Return);
         QCOMPARE(japan(w, 0)->notices, QStringList({japan(w, 0)->notices.first(), QString()}));
@@ -406,11 +339,11 @@ private slots:
         japan(w, 1)->setWindowTitle(u"Other page"_s);
         QCOMPARE(japan(w, 0)->subWindow()->windowTitle(), u"例の検索 - Results & more"_s);
         QCOMPARE(japan(w, 1)->subWindow()->windowTitle(), u"Other page"_s);
-        w->ui->mnuWindow->popup(w->mapToGlobal(QPoint(10, 10)));
+        child<QMenu>(w, "mnuWindow")->popup(w->mapToGlobal(QPoint(10, 10)));
         QStringList listed;
-        for (const QAction *item : w->ui->mnuWindow->actions())
+        for (const QAction *item : child<QMenu>(w, "mnuWindow")->actions())
             listed.append(item->text());
-        w->ui->mnuWindow->hide();
+        child<QMenu>(w, "mnuWindow")->hide();
         QVERIFY2(listed.contains(u"&1 例の検索 - Results && more"_s), qPrintable(listed.join(u'|')));
     }
 
@@ -418,8 +351,8 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = startWith(f, {{u"Data/KeyWord"_s, u"a,b"_s}});
-        w->cmdClear_Click();
-        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
+        child<QPushButton>(w, "cmdClear")->click();
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), QString());
         QCOMPARE(history(w), QStringList({u"a"_s, u"b"_s}));
     }
 
@@ -430,7 +363,7 @@ private slots:
         QVERIFY(QFileInfo::exists(folder.blankPagePath()));
         MainWindowFixture f;
         frmMain *w = startWith(f, {});
-        w->cmdIe_Click();
+        child<QPushButton>(w, "cmdIe")->click();
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(folder.blankPagePath()).absoluteFilePath())});
         QVERIFY(f.messages.isEmpty());
@@ -442,8 +375,8 @@ private slots:
         const CurrentFolder folder(false);
         MainWindowFixture f;
         frmMain *w = startWith(f, {});
-        w->cmdIe_Click();
-        w->mnuHelpContents_Click();
+        child<QPushButton>(w, "cmdIe")->click();
+        child<QAction>(w, "mnuHelpContents")->trigger();
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QVERIFY(f.messages.isEmpty());
     }

@@ -7,7 +7,8 @@
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/Twips.h"
 #include "gui/enginelist/frmSearch.h"
-#include "ui_frmMain.h"
+#include "gui/main/StatusPanels.h"
+#include "gui/main/TrayIcon.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -40,8 +41,8 @@ QList<int> checkedEngines(const QList<QAction *> &items)
 QStringList history(const frmMain *w)
 {
     QStringList entries;
-    for (int i = 0; i < w->ui->cboKeyWord->count(); ++i)
-        entries.append(w->ui->cboKeyWord->itemText(i));
+    for (int i = 0; i < child<QComboBox>(w, "cboKeyWord")->count(); ++i)
+        entries.append(child<QComboBox>(w, "cboKeyWord")->itemText(i));
     return entries;
 }
 
@@ -94,29 +95,30 @@ private slots:
         QCOMPARE(w->windowTitle(), u"Quorbis"_s);
         QCOMPARE(w->pos(), QPoint(0, 0));
         QCOMPARE(w->size(), QSize(Twips::toPixels(12000), Twips::toPixels(8000)));
-        QVERIFY(w->ui->picKey->isVisible());
-        QVERIFY(w->ui->sbStatusBar->isVisible());
-        QVERIFY(w->timTimer->isActive());
-        QVERIFY(w->ui->mnuViewKeybar->isChecked());
-        QVERIFY(w->ui->mnuViewStatusBar->isChecked());
-        QVERIFY(w->ui->mnuViewSearchJWin->isChecked());
-        QVERIFY(w->ui->mnuViewSearchWWin->isChecked());
-        QVERIFY(!w->ui->mnuViewFore->isChecked());
-        frmSearch *search = w->searchWindow();
+        QVERIFY(child<QWidget>(w, "picKey")->isVisible());
+        QVERIFY(child<QStatusBar>(w, "sbStatusBar")->isVisible());
+        QVERIFY(child<QTimer>(w, "timTimer")->isActive());
+        QVERIFY(child<QAction>(w, "mnuViewKeybar")->isChecked());
+        QVERIFY(child<QAction>(w, "mnuViewStatusBar")->isChecked());
+        QVERIFY(child<QAction>(w, "mnuViewSearchJWin")->isChecked());
+        QVERIFY(child<QAction>(w, "mnuViewSearchWWin")->isChecked());
+        QVERIFY(!child<QAction>(w, "mnuViewFore")->isChecked());
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         QVERIFY(search->isVisible());
-        QVERIFY(search->lstSearchJ->isVisible());
-        QVERIFY(search->lstSearchW->isVisible());
-        QVERIFY(checkedEngines(w->mnuSearchEngineJ).isEmpty());
-        QVERIFY(checkedEngines(w->mnuSearchEngineW).isEmpty());
-        QVERIFY(selectedRows(search->lstSearchJ).isEmpty());
-        QCOMPARE(w->ui->cboCondition->currentText(), u"指定なし"_s);
-        QCOMPARE(w->ui->chkJapan->checkState(), Qt::Checked);
-        QCOMPARE(w->ui->chkWorld->checkState(), Qt::Unchecked);
-        QCOMPARE(w->ui->cboKeyWord->count(), 0);
-        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
+        QVERIFY(child<QListWidget>(search, "lstSearchJ")->isVisible());
+        QVERIFY(child<QListWidget>(search, "lstSearchW")->isVisible());
+        QVERIFY(checkedEngines(engineItems(w, EngineGroup::Japan)).isEmpty());
+        QVERIFY(checkedEngines(engineItems(w, EngineGroup::World)).isEmpty());
+        QVERIFY(selectedRows(child<QListWidget>(search, "lstSearchJ")).isEmpty());
+        QCOMPARE(child<QComboBox>(w, "cboCondition")->currentText(), u"指定なし"_s);
+        QCOMPARE(child<QCheckBox>(w, "chkJapan")->checkState(), Qt::Checked);
+        QCOMPARE(child<QCheckBox>(w, "chkWorld")->checkState(), Qt::Unchecked);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 0);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), QString());
         QCOMPARE(mdlMain::Settings.WindowStyle, 2);
-        QCOMPARE(w->nidTray.szTip, u"Quorbis"_s);
-        QCOMPARE(w->nidTray.uID, 1u);
+        const NotifyIconData &tray = child<TrayIcon>(w, "trayIcon")->record();
+        QCOMPARE(tray.szTip, u"Quorbis"_s);
+        QCOMPARE(tray.uID, 1u);
         QVERIFY(f.store.writes.isEmpty());
         QVERIFY(f.messages.isEmpty());
     }
@@ -125,27 +127,27 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.load();
-        QCOMPARE(w->ui->mnuFile->title(), u"ﾌｧｲﾙ(&F)"_s);
-        QCOMPARE(w->ui->mnuSearch->title(), u"ｻｰﾁｴﾝｼﾞﾝ(&S)"_s);
-        QCOMPARE(w->ui->mnuView->title(), u"表示(&V)"_s);
-        QCOMPARE(w->ui->mnuWindow->title(), u"ｳｨﾝﾄﾞｳ(&W)"_s);
-        QCOMPARE(w->ui->mnuHelp->title(), u"ﾍﾙﾌﾟ(&H)"_s);
-        QCOMPARE(w->mnuSearchEngineJ.size(), 18);
-        QCOMPARE(w->mnuSearchEngineW.size(), 14);
-        QCOMPARE(w->mnuSearchEngineJ[11]->text(), u"hole-in-one(&H)"_s);
-        QCOMPARE(w->mnuSearchEngineW[9]->text(), u"Lycos(&C)"_s);
+        QCOMPARE(child<QMenu>(w, "mnuFile")->title(), u"ﾌｧｲﾙ(&F)"_s);
+        QCOMPARE(child<QMenu>(w, "mnuSearch")->title(), u"ｻｰﾁｴﾝｼﾞﾝ(&S)"_s);
+        QCOMPARE(child<QMenu>(w, "mnuView")->title(), u"表示(&V)"_s);
+        QCOMPARE(child<QMenu>(w, "mnuWindow")->title(), u"ｳｨﾝﾄﾞｳ(&W)"_s);
+        QCOMPARE(child<QMenu>(w, "mnuHelp")->title(), u"ﾍﾙﾌﾟ(&H)"_s);
+        QCOMPARE(engineItems(w, EngineGroup::Japan).size(), 18);
+        QCOMPARE(engineItems(w, EngineGroup::World).size(), 14);
+        QCOMPARE(engineItems(w, EngineGroup::Japan)[11]->text(), u"hole-in-one(&H)"_s);
+        QCOMPARE(engineItems(w, EngineGroup::World)[9]->text(), u"Lycos(&C)"_s);
         // The tray menu is never in the menu bar.
-        QVERIFY(!w->menuBar()->actions().contains(w->ui->mnuTray->menuAction()));
+        QVERIFY(!w->menuBar()->actions().contains(child<QMenu>(w, "mnuTray")->menuAction()));
         QStringList tray;
-        for (QAction *a : w->ui->mnuTray->actions())
+        for (QAction *a : child<QMenu>(w, "mnuTray")->actions())
             tray.append(a->isSeparator() ? u"-"_s : a->text());
         QCOMPARE(tray, QStringList({u"WWW ﾌﾞﾗｳｻﾞ(&W)"_s, u"-"_s, u"ｵﾌﾟｼｮﾝ(&O)..."_s, u"ﾍﾙﾌﾟ(&H)"_s, u"-"_s,
                                     u"終了(&X)"_s}));
-        QCOMPARE(w->ui->cmdIe->text(), u"WWWﾌﾞﾗｳｻﾞ"_s);
-        QCOMPARE(w->ui->cmdSearch->toolTip(), u"ｻｰﾁｴﾝｼﾞﾝへ検索を行います。"_s);
+        QCOMPARE(child<QPushButton>(w, "cmdIe")->text(), u"WWWﾌﾞﾗｳｻﾞ"_s);
+        QCOMPARE(child<QPushButton>(w, "cmdSearch")->toolTip(), u"ｻｰﾁｴﾝｼﾞﾝへ検索を行います。"_s);
         // Tab order of the key bar.
-        const QList<QWidget *> order{w->ui->cboKeyWord, w->ui->cboCondition, w->ui->chkJapan, w->ui->chkWorld,
-                                     w->ui->cmdSearch,  w->ui->cmdClear,     w->ui->cmdIe};
+        const QList<QWidget *> order{child<QComboBox>(w, "cboKeyWord"), child<QComboBox>(w, "cboCondition"), child<QCheckBox>(w, "chkJapan"), child<QCheckBox>(w, "chkWorld"),
+                                     child<QPushButton>(w, "cmdSearch"),  child<QPushButton>(w, "cmdClear"),     child<QPushButton>(w, "cmdIe")};
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget *next = order[i]->nextInFocusChain();
             while (next && (!(next->focusPolicy() & Qt::TabFocus) || order[i]->isAncestorOf(next)))
@@ -188,22 +190,22 @@ private slots:
         MainWindowFixture f;
         f.store.values = stored;
         frmMain *w = f.start();
-        QCOMPARE(w->ui->picKey->isVisible(), keyBar);
-        QCOMPARE(w->ui->mnuViewKeybar->isChecked(), keyBar);
-        QCOMPARE(w->ui->sbStatusBar->isVisible(), statusBar);
-        QCOMPARE(w->ui->mnuViewStatusBar->isChecked(), statusBar);
-        QCOMPARE(w->timTimer->isActive(), statusBar);
+        QCOMPARE(child<QWidget>(w, "picKey")->isVisible(), keyBar);
+        QCOMPARE(child<QAction>(w, "mnuViewKeybar")->isChecked(), keyBar);
+        QCOMPARE(child<QStatusBar>(w, "sbStatusBar")->isVisible(), statusBar);
+        QCOMPARE(child<QAction>(w, "mnuViewStatusBar")->isChecked(), statusBar);
+        QCOMPARE(child<QTimer>(w, "timTimer")->isActive(), statusBar);
         // The clock was placed inside the status bar even when the bar is hidden.
-        QCOMPARE(w->picTime->parentWidget(), w->ui->sbStatusBar);
-        QCOMPARE(w->ui->mnuViewSearchJWin->isChecked(), japanList);
-        QCOMPARE(w->ui->mnuViewSearchWWin->isChecked(), worldList);
-        frmSearch *search = w->searchWindow();
+        QCOMPARE(child<QLabel>(w, "picTime")->parentWidget(), child<QStatusBar>(w, "sbStatusBar"));
+        QCOMPARE(child<QAction>(w, "mnuViewSearchJWin")->isChecked(), japanList);
+        QCOMPARE(child<QAction>(w, "mnuViewSearchWWin")->isChecked(), worldList);
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         QCOMPARE(search->isVisible(), japanList || worldList);
-        QCOMPARE(checkedEngines(w->mnuSearchEngineJ), japanEngines);
-        QCOMPARE(selectedRows(search->lstSearchJ), japanEngines);
-        QCOMPARE(checkedEngines(w->mnuSearchEngineW), worldEngines);
-        QCOMPARE(selectedRows(search->lstSearchW), worldEngines);
-        QCOMPARE(search->lstSearchJ->currentRow(), 0);
+        QCOMPARE(checkedEngines(engineItems(w, EngineGroup::Japan)), japanEngines);
+        QCOMPARE(selectedRows(child<QListWidget>(search, "lstSearchJ")), japanEngines);
+        QCOMPARE(checkedEngines(engineItems(w, EngineGroup::World)), worldEngines);
+        QCOMPARE(selectedRows(child<QListWidget>(search, "lstSearchW")), worldEngines);
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->currentRow(), 0);
         QVERIFY(f.store.writes.isEmpty());
     }
 
@@ -213,11 +215,11 @@ private slots:
         f.store.values = {{u"Settings/Condition"_s, u"2"_s}, {u"Settings/TargetJ"_s, u"0"_s},
                           {u"Settings/TargetW"_s, u"1"_s}, {u"Data/KeyWord"_s, u"abc,,def,"_s}};
         frmMain *w = f.load();
-        QCOMPARE(w->ui->cboCondition->currentIndex(), 2);
-        QCOMPARE(w->ui->chkJapan->checkState(), Qt::Unchecked);
-        QCOMPARE(w->ui->chkWorld->checkState(), Qt::Checked);
-        QCOMPARE(w->ui->cboKeyWord->count(), 2);
-        QCOMPARE(w->ui->cboKeyWord->currentText(), u"abc"_s);
+        QCOMPARE(child<QComboBox>(w, "cboCondition")->currentIndex(), 2);
+        QCOMPARE(child<QCheckBox>(w, "chkJapan")->checkState(), Qt::Unchecked);
+        QCOMPARE(child<QCheckBox>(w, "chkWorld")->checkState(), Qt::Checked);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 2);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), u"abc"_s);
     }
 
     void historyNotLoadedWithoutSKeyWord()
@@ -225,7 +227,7 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SKeyWord"_s, u"0"_s}, {u"Data/KeyWord"_s, u"abc"_s}};
         frmMain *w = f.load();
-        QCOMPARE(w->ui->cboKeyWord->count(), 0);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 0);
         QCOMPARE(mdlMain::Settings.strKeyWordHistory, u"abc"_s);
     }
 
@@ -234,80 +236,80 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SEngineJ"_s, u"01"_s}};
         frmMain *w = f.load();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         for (int index : {0, 1}) {
-            const bool before = w->mnuSearchEngineJ[index]->isChecked();
-            w->mnuSearchEngineJ[index]->trigger();
-            QCOMPARE(w->mnuSearchEngineJ[index]->isChecked(), !before);
-            QCOMPARE(search->lstSearchJ->item(index)->isSelected(), !before);
-            w->mnuSearchEngineJ[index]->trigger();
-            QCOMPARE(w->mnuSearchEngineJ[index]->isChecked(), before);
-            QCOMPARE(search->lstSearchJ->item(index)->isSelected(), before);
+            const bool before = engineItems(w, EngineGroup::Japan)[index]->isChecked();
+            engineItems(w, EngineGroup::Japan)[index]->trigger();
+            QCOMPARE(engineItems(w, EngineGroup::Japan)[index]->isChecked(), !before);
+            QCOMPARE(child<QListWidget>(search, "lstSearchJ")->item(index)->isSelected(), !before);
+            engineItems(w, EngineGroup::Japan)[index]->trigger();
+            QCOMPARE(engineItems(w, EngineGroup::Japan)[index]->isChecked(), before);
+            QCOMPARE(child<QListWidget>(search, "lstSearchJ")->item(index)->isSelected(), before);
         }
-        w->mnuSearchEngineW_Click(4);
-        w->mnuSearchEngineW_Click(4);
-        QVERIFY(!w->mnuSearchEngineW[4]->isChecked());
-        QVERIFY(!search->lstSearchW->item(4)->isSelected());
+        engineItems(w, EngineGroup::World)[4]->trigger();
+        engineItems(w, EngineGroup::World)[4]->trigger();
+        QVERIFY(!engineItems(w, EngineGroup::World)[4]->isChecked());
+        QVERIFY(!child<QListWidget>(search, "lstSearchW")->item(4)->isSelected());
     }
 
     void listClickSetsMenuMark()
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         QVERIFY(QTest::qWaitForWindowExposed(search));
-        QListWidget *list = search->lstSearchW;
+        QListWidget *list = child<QListWidget>(search, "lstSearchW");
         const QRect row = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QVERIFY(list->item(3)->isSelected());
-        QVERIFY(w->mnuSearchEngineW[3]->isChecked());
+        QVERIFY(engineItems(w, EngineGroup::World)[3]->isChecked());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QVERIFY(!list->item(3)->isSelected());
-        QVERIFY(!w->mnuSearchEngineW[3]->isChecked());
+        QVERIFY(!engineItems(w, EngineGroup::World)[3]->isChecked());
     }
 
     void viewToggles()
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
 
-        w->ui->mnuViewKeybar->trigger();
-        QVERIFY(!w->ui->picKey->isVisible());
-        QVERIFY(!w->ui->mnuViewKeybar->isChecked());
-        w->ui->mnuViewKeybar->trigger();
-        QVERIFY(w->ui->picKey->isVisible());
+        child<QAction>(w, "mnuViewKeybar")->trigger();
+        QVERIFY(!child<QWidget>(w, "picKey")->isVisible());
+        QVERIFY(!child<QAction>(w, "mnuViewKeybar")->isChecked());
+        child<QAction>(w, "mnuViewKeybar")->trigger();
+        QVERIFY(child<QWidget>(w, "picKey")->isVisible());
 
-        w->ui->mnuViewStatusBar->trigger();
-        QVERIFY(!w->ui->sbStatusBar->isVisible());
-        QVERIFY(!w->timTimer->isActive());
-        w->ui->mnuViewStatusBar->trigger();
-        QVERIFY(w->ui->sbStatusBar->isVisible());
-        QVERIFY(w->timTimer->isActive());
-        QVERIFY(w->picTime->isVisible());
+        child<QAction>(w, "mnuViewStatusBar")->trigger();
+        QVERIFY(!child<QStatusBar>(w, "sbStatusBar")->isVisible());
+        QVERIFY(!child<QTimer>(w, "timTimer")->isActive());
+        child<QAction>(w, "mnuViewStatusBar")->trigger();
+        QVERIFY(child<QStatusBar>(w, "sbStatusBar")->isVisible());
+        QVERIFY(child<QTimer>(w, "timTimer")->isActive());
+        QVERIFY(child<QLabel>(w, "picTime")->isVisible());
 
-        w->ui->mnuViewSearchJWin->trigger();
+        child<QAction>(w, "mnuViewSearchJWin")->trigger();
         QVERIFY(search->isVisible());
-        QVERIFY(!search->lstSearchJ->isVisible());
-        QVERIFY(search->lstSearchW->isVisible());
-        QCOMPARE(search->lstSearchW->y(), 0);
-        w->ui->mnuViewSearchWWin->trigger();
+        QVERIFY(!child<QListWidget>(search, "lstSearchJ")->isVisible());
+        QVERIFY(child<QListWidget>(search, "lstSearchW")->isVisible());
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->y(), 0);
+        child<QAction>(w, "mnuViewSearchWWin")->trigger();
         QVERIFY(!search->isVisible());
-        w->ui->mnuViewSearchJWin->trigger();
+        child<QAction>(w, "mnuViewSearchJWin")->trigger();
         QVERIFY(search->isVisible());
-        QVERIFY(search->lstSearchJ->isVisible());
-        QVERIFY(!search->lstSearchW->isVisible());
-        QCOMPARE(search->lstSearchJ->height(), search->height());
+        QVERIFY(child<QListWidget>(search, "lstSearchJ")->isVisible());
+        QVERIFY(!child<QListWidget>(search, "lstSearchW")->isVisible());
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->height(), search->height());
     }
 
     void alwaysOnTop()
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        w->ui->mnuViewFore->trigger();
+        child<QAction>(w, "mnuViewFore")->trigger();
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->isVisible());
-        w->ui->mnuViewFore->trigger();
+        child<QAction>(w, "mnuViewFore")->trigger();
         QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
     }
 
@@ -315,7 +317,7 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        QMdiArea *area = w->ui->mdiArea;
+        QMdiArea *area = child<QMdiArea>(w, "mdiArea");
         QList<QMdiSubWindow *> children;
         for (int i = 0; i < 3; ++i) {
             auto *child = new QWidget;
@@ -328,24 +330,24 @@ private slots:
 
         // Three slots that cover the area exactly, differing by a pixel at most.
         const auto edge = [](int i, int length) { return i * length / 3; };
-        w->ui->mnuWindowTileVertical->trigger();
+        child<QAction>(w, "mnuWindowTileVertical")->trigger();
         for (int i = 0; i < 3; ++i) {
             const int x = edge(i, viewport.width());
             QCOMPARE(children[i]->geometry(), QRect(x, 0, edge(i + 1, viewport.width()) - x, viewport.height()));
         }
 
-        w->ui->mnuWindowTileHorizontal->trigger();
+        child<QAction>(w, "mnuWindowTileHorizontal")->trigger();
         for (int i = 0; i < 3; ++i) {
             const int y = edge(i, viewport.height());
             QCOMPARE(children[i]->geometry(), QRect(0, y, viewport.width(), edge(i + 1, viewport.height()) - y));
         }
 
-        w->ui->mnuWindowCascade->trigger();
+        child<QAction>(w, "mnuWindowCascade")->trigger();
         QVERIFY(children[1]->x() > children[0]->x() || children[1]->y() > children[0]->y());
 
         children[0]->showMinimized();
         children[2]->showMinimized();
-        w->ui->mnuWindowArrangeIcons->trigger();
+        child<QAction>(w, "mnuWindowArrangeIcons")->trigger();
         QCOMPARE(children[0]->geometry().bottom(), viewport.bottom());
         QCOMPARE(children[2]->geometry().bottom(), viewport.bottom());
         QCOMPARE(children[0]->x(), 0);
@@ -353,14 +355,14 @@ private slots:
 
         // The Window menu lists the child windows, the active one checked.
         area->setActiveSubWindow(children[1]);
-        emit w->ui->mnuWindow->aboutToShow();
+        emit child<QMenu>(w, "mnuWindow")->aboutToShow();
         QStringList listed;
-        for (QAction *a : w->ui->mnuWindow->actions())
+        for (QAction *a : child<QMenu>(w, "mnuWindow")->actions())
             if (a->property("childWindow").toBool())
                 listed.append(a->text() + (a->isChecked() ? u" *"_s : QString()));
         QCOMPARE(listed, QStringList({u"&1 child 0"_s, u"&2 child 1 *"_s, u"&3 child 2"_s}));
-        emit w->ui->mnuWindow->aboutToShow();
-        QCOMPARE(w->ui->mnuWindow->actions().size(), 4 + 1 + 3);
+        emit child<QMenu>(w, "mnuWindow")->aboutToShow();
+        QCOMPARE(child<QMenu>(w, "mnuWindow")->actions().size(), 4 + 1 + 3);
     }
 
     void focusHints()
@@ -369,14 +371,14 @@ private slots:
         frmMain *w = f.start();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->ui->cboKeyWord->setFocus();
-        QTRY_COMPARE(w->panels[0]->text(), u"検索を行うｷｰﾜｰﾄﾞを入力します。"_s);
-        w->ui->cmdSearch->setFocus();
-        QTRY_COMPARE(w->panels[0]->text(), u"ｻｰﾁｴﾝｼﾞﾝへ検索を行います。"_s);
-        w->ui->chkWorld->setFocus();
-        QTRY_COMPARE(w->panels[0]->text(), u"海外のサーチエンジンを検索の対象します。"_s);
-        w->ui->mdiArea->setFocus();
-        QTRY_COMPARE(w->panels[0]->text(), QString());
+        child<QComboBox>(w, "cboKeyWord")->setFocus();
+        QTRY_COMPARE(child<QLabel>(w, "sbPanel1")->text(), u"検索を行うｷｰﾜｰﾄﾞを入力します。"_s);
+        child<QPushButton>(w, "cmdSearch")->setFocus();
+        QTRY_COMPARE(child<QLabel>(w, "sbPanel1")->text(), u"ｻｰﾁｴﾝｼﾞﾝへ検索を行います。"_s);
+        child<QCheckBox>(w, "chkWorld")->setFocus();
+        QTRY_COMPARE(child<QLabel>(w, "sbPanel1")->text(), u"海外のサーチエンジンを検索の対象します。"_s);
+        child<QMdiArea>(w, "mdiArea")->setFocus();
+        QTRY_COMPARE(child<QLabel>(w, "sbPanel1")->text(), QString());
     }
 
     void clock_data()
@@ -398,17 +400,16 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        w->timTimer_Timer();
         static const QRegularExpression format(u"^\\d\\d:\\d\\d:\\d\\d$"_s);
-        QVERIFY(format.match(w->picTime->text()).hasMatch());
-        const QRect panel = w->panels[4]->geometry();
-        QCOMPARE(w->picTime->x(), panel.x() + Twips::toPixels(60));
-        QCOMPARE(w->picTime->y(), Twips::toPixels(60));
-        QCOMPARE(w->timTimer->interval(), 250);
-        QCOMPARE(w->panels[1]->text(), u"CAPS"_s);
-        QCOMPARE(w->panels[2]->text(), u"NUM"_s);
-        QVERIFY(!w->panels[1]->isEnabled()); // no X display: shown as off
-        QCOMPARE(w->panels[3]->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QTRY_VERIFY(format.match(child<QLabel>(w, "picTime")->text()).hasMatch());
+        const QRect panel = child<QLabel>(w, "sbPanel5")->geometry();
+        QCOMPARE(child<QLabel>(w, "picTime")->x(), panel.x() + Twips::toPixels(60));
+        QCOMPARE(child<QLabel>(w, "picTime")->y(), Twips::toPixels(60));
+        QCOMPARE(child<QTimer>(w, "timTimer")->interval(), 250);
+        QCOMPARE(child<QLabel>(w, "sbPanel2")->text(), u"CAPS"_s);
+        QCOMPARE(child<QLabel>(w, "sbPanel3")->text(), u"NUM"_s);
+        QVERIFY(!child<QLabel>(w, "sbPanel2")->isEnabled()); // no X display: shown as off
+        QCOMPARE(child<QLabel>(w, "sbPanel4")->text(), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     }
 
     void enterSearchesEscapeClears()
@@ -418,14 +419,14 @@ private slots:
         focusKeyWord(w);
         UserInput::type(w, u"  abc "_s);
         UserInput::key(w, Qt::Key_Return);
-        QCOMPARE(w->ui->cboKeyWord->count(), 1);
-        QCOMPARE(w->ui->cboKeyWord->itemText(0), u"abc"_s);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 1);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->itemText(0), u"abc"_s);
         UserInput::key(w, Qt::Key_Tab);
         UserInput::key(w, Qt::Key_Tab);
-        QVERIFY(w->ui->chkJapan->hasFocus());
+        QVERIFY(child<QCheckBox>(w, "chkJapan")->hasFocus());
         UserInput::key(w, Qt::Key_Escape);
-        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
-        QCOMPARE(w->ui->cboKeyWord->count(), 1);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), QString());
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 1);
     }
 
     void typedTextIsSearched_data()
@@ -450,13 +451,13 @@ private slots:
         frmMain *w = f.start();
         focusKeyWord(w);
         UserInput::key(w, Qt::Key_Escape);
-        QCOMPARE(w->ui->cboKeyWord->currentText(), QString());
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), QString());
         UserInput::type(w, typed);
         for (int key : keys)
             UserInput::key(w, Qt::Key(key));
         UserInput::key(w, Qt::Key_Return);
         QCOMPARE(::history(w), history);
-        QCOMPARE(w->ui->cboKeyWord->currentText(), history.first());
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), history.first());
         QVERIFY(!QApplication::activePopupWidget());
     }
 
@@ -496,7 +497,7 @@ private slots:
 
         QDesktopServices::unsetUrlHandler(u"file"_s);
         QCOMPARE(::history(w), searched ? QStringList{u"word"_s} : QStringList{});
-        QCOMPARE(w->ui->cboKeyWord->currentText(), cleared ? QString() : u"word"_s);
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), cleared ? QString() : u"word"_s);
         QCOMPARE(m_opened.size(), browserOpened ? 1 : 0);
     }
 
@@ -504,12 +505,12 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.start();
-        QMdiSubWindow *child = w->ui->mdiArea->addSubWindow(new QWidget);
-        child->setWindowTitle(u"Q&A - R&D"_s);
-        child->show();
-        emit w->ui->mnuWindow->aboutToShow();
+        QMdiSubWindow *sub = child<QMdiArea>(w, "mdiArea")->addSubWindow(new QWidget);
+        sub->setWindowTitle(u"Q&A - R&D"_s);
+        sub->show();
+        emit child<QMenu>(w, "mnuWindow")->aboutToShow();
         QStringList listed;
-        for (QAction *a : w->ui->mnuWindow->actions())
+        for (QAction *a : child<QMenu>(w, "mnuWindow")->actions())
             if (a->property("childWindow").toBool())
                 listed.append(a->text());
         QCOMPARE(listed, QStringList{u"&1 Q&&A - R&&D"_s});
@@ -526,7 +527,7 @@ private slots:
         QFETCH(QString, dialog);
         MainWindowFixture f;
         frmMain *w = f.start();
-        w->ui->mnuViewFore->trigger();
+        child<QAction>(w, "mnuViewFore")->trigger();
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         bool topmostWhileOpen = true;
         const auto acted = whenModal<QDialog>([&](QDialog *open) {
@@ -534,10 +535,10 @@ private slots:
                 || w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             QTest::keyClick(open, Qt::Key_Escape);
         });
-        (dialog == u"options" ? w->ui->mnuViewOptions : w->ui->mnuHelpAbout)->trigger();
+        (dialog == u"options" ? child<QAction>(w, "mnuViewOptions") : child<QAction>(w, "mnuHelpAbout"))->trigger();
         QVERIFY(*acted);
         QVERIFY(!topmostWhileOpen);
-        QVERIFY(w->ui->mnuViewFore->isChecked());
+        QVERIFY(child<QAction>(w, "mnuViewFore")->isChecked());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
         QVERIFY(w->isVisible());
@@ -554,7 +555,7 @@ private slots:
         // Ending the test's window must not end the test's event loops.
         QObject::disconnect(w, &frmMain::unloaded, qApp, nullptr);
         QCOMPARE(recorder.events, QStringList({u"frmSplash shown"_s, u"frmSplash hidden"_s, u"frmMain shown"_s}));
-        QVERIFY(w->searchWindow()->isVisible());
+        QVERIFY(child<frmSearch>(w, "frmSearch")->isVisible());
         w->close();
     }
 
@@ -564,6 +565,7 @@ private slots:
         f.store.values = {{u"Data/KeyWord"_s, u"old"_s}};
         frmMain *w = Main();
         QObject::disconnect(w, &frmMain::unloaded, qApp, nullptr);
+        QSignalSpy unloaded(w, &frmMain::unloaded);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         focusKeyWord(w);
         UserInput::key(w, Qt::Key_Escape);
@@ -572,7 +574,7 @@ private slots:
 
         // What the session manager triggers when the desktop session ends.
         QGuiApplicationPrivate::instance()->commitData();
-        QVERIFY(mdlMain::Settings.MainWindow.isNull());
+        QCOMPARE(unloaded.count(), 1);
         QVERIFY(f.store.writes.contains(u"Data/KeyWord=new,old"_s));
         QVERIFY(f.store.values.contains(u"Settings/MainLeft"_s));
         QVERIFY(f.store.values.contains(u"Settings/frmSearchSplitter"_s));
@@ -601,9 +603,9 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/MainLeft"_s, u"150"_s}, {u"Settings/MainWidth"_s, u"9000"_s}};
         frmMain *w = f.start();
+        QSignalSpy unloaded(w, &frmMain::unloaded);
         w->showMaximized();
         QTRY_COMPARE(w->WindowState(), 2);
-        QCOMPARE(w->lngWindowState, 2);
         w->close();
         QStringList keys;
         for (const QString &write : f.store.writes)
@@ -613,7 +615,7 @@ private slots:
                                     u"Settings/frmSearchWidth"_s, u"Settings/frmSearchHeight"_s,
                                     u"Settings/frmSearchSplitter"_s, u"Data/KeyWord"_s}));
         QCOMPARE(f.store.values.value(u"Settings/MainLeft"_s), u"150"_s);
-        QVERIFY(mdlMain::Settings.MainWindow.isNull());
+        QCOMPARE(unloaded.count(), 1);
     }
 
     void quitStoresGeometryAndHistory()
@@ -622,10 +624,8 @@ private slots:
         f.store.values = {{u"Settings/MainLeft"_s, u"150"_s}, {u"Settings/MainTop"_s, u"300"_s},
                           {u"Settings/MainWidth"_s, u"9000"_s}, {u"Settings/MainHeight"_s, u"6000"_s}};
         frmMain *w = f.start();
-        for (const QString &keyword : {u"first"_s, u"second"_s, u"a,b"_s}) {
-            w->ui->cboKeyWord->setEditText(keyword);
-            w->cmdSearch_Click();
-        }
+        for (const QString &keyword : {u"first"_s, u"second"_s, u"a,b"_s})
+            searchFor(w, keyword);
         w->close();
         const QStringList expected{u"Settings/MainLeft=150"_s, u"Settings/MainTop=300"_s,
                                    u"Settings/MainWidth=9000"_s, u"Settings/MainHeight=6000"_s,
@@ -638,7 +638,8 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SKeyWord"_s, u"0"_s}};
         frmMain *w = f.start();
-        w->ui->cboKeyWord->addItem(u"kept only in memory"_s);
+        searchFor(w, u"kept only in memory"_s);
+        QCOMPARE(::history(w), QStringList{u"kept only in memory"_s});
         w->close();
         QCOMPARE(f.store.writes.last(), u"Data/KeyWord="_s);
     }
@@ -651,7 +652,7 @@ private slots:
         frmMain *w = f.load();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QVERIFY(screen.intersects(QRect(w->pos(), w->size())));
-        QVERIFY(screen.intersects(w->searchWindow()->geometry()));
+        QVERIFY(screen.intersects(child<frmSearch>(w, "frmSearch")->geometry()));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "../../common/MainWindowFixture.h"
-#include "gui/common/Twips.h"
-#include "core/system/TrayCallback.h"
+#include "gui/about/frmAbout.h"
 #include "gui/enginelist/frmSearch.h"
-#include "ui_frmMain.h"
+#include "gui/main/TrayIcon.h"
+#include "gui/options/frmOptions.h"
 
 #include <QMdiSubWindow>
 #include <QSystemTrayIcon>
@@ -10,18 +10,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Records the dialogs the tray menu opens instead of showing them.
-class TrayWindow : public frmMain
+TrayIcon *tray(frmMain *w)
 {
-public:
-    QStringList dialogs;
-    void showOptionsDialog(bool fromTray) override { dialogs.append(fromTray ? u"options tray"_s : u"options"_s); }
-    void showAboutBox(bool fromTray) override { dialogs.append(fromTray ? u"about tray"_s : u"about"_s); }
-};
-
-double code(int message)
-{
-    return TrayCallbackX(message, Twips::perPixel());
+    return child<TrayIcon>(w, "trayIcon");
 }
 
 // As the program is when hidden in the tray.
@@ -29,7 +20,26 @@ void intoTray(frmMain *w)
 {
     w->showMinimized();
     w->hide();
-    w->TrayIcon_Add();
+    tray(w)->TrayIcon_Add();
+}
+
+// A click on the icon as the tray host reports it.
+void click(frmMain *w, QSystemTrayIcon::ActivationReason reason)
+{
+    emit child<QSystemTrayIcon>(w, "nidTray")->activated(reason);
+}
+
+// The visible top-level dialogs of a kind: the tray opens them without owner.
+template<typename Dialog>
+QList<Dialog *> openDialogs()
+{
+    QList<Dialog *> open;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<Dialog *>(window); dialog && dialog->isVisible())
+            open.append(dialog);
+    }
+    return open;
 }
 } // namespace
 
@@ -45,7 +55,7 @@ private slots:
         QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // offscreen has none
         w->showMinimized();
         QTRY_COMPARE(w->WindowState(), 1);
-        QVERIFY(!w->trayIconShown());
+        QVERIFY(!tray(w)->isShown());
         QVERIFY(!w->isHidden());
     }
 
@@ -60,138 +70,158 @@ private slots:
         QFETCH(int, before);
         MainWindowFixture f;
         f.store.values = {{u"Settings/WindowStyle"_s, u"1"_s}};
-        auto *w = f.start<TrayWindow>();
-        auto *child = w->ui->mdiArea->addSubWindow(new QWidget);
-        child->setGeometry(3, 3, 40, 40);
-        child->show();
+        auto *w = f.start();
+        auto *sub = child<QMdiArea>(w, "mdiArea")->addSubWindow(new QWidget);
+        sub->setGeometry(3, 3, 40, 40);
+        sub->show();
         if (before == 2) {
             w->showMaximized();
-            QTRY_COMPARE(w->lngWindowState, 2);
+            QTRY_COMPARE(w->WindowState(), 2);
         }
         intoTray(w);
         QTRY_COMPARE(w->WindowState(), 1);
-        QCOMPARE(w->lngWindowState, before);
-        QVERIFY(w->trayIconShown());
+        QVERIFY(tray(w)->isShown());
 
-        w->MDIForm_MouseMove(0, 0, code(513), 0);
+        click(w, QSystemTrayIcon::Trigger);
         QVERIFY(w->isVisible());
         QTRY_COMPARE(w->WindowState(), before);
-        QVERIFY(!w->trayIconShown());
-        QVERIFY(!w->ui->mnuViewFore->isChecked());
+        QVERIFY(!tray(w)->isShown());
+        QVERIFY(!child<QAction>(w, "mnuViewFore")->isChecked());
         QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
-        QVERIFY(w->searchWindow()->isVisible());
+        QVERIFY(child<frmSearch>(w, "frmSearch")->isVisible());
         // Arranged by WindowStyle 1: stacked, full width.
-        QCOMPARE(child->width(), w->ui->mdiArea->viewport()->width());
+        QCOMPARE(sub->width(), child<QMdiArea>(w, "mdiArea")->viewport()->width());
     }
 
     void alwaysOnTopStaysOnTop()
     {
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
-        w->mnuViewFore_Click();
+        auto *w = f.start();
+        child<QAction>(w, "mnuViewFore")->trigger();
         intoTray(w);
-        w->MDIForm_MouseMove(0, 0, code(513), 0);
-        QVERIFY(w->ui->mnuViewFore->isChecked());
+        click(w, QSystemTrayIcon::Trigger);
+        QVERIFY(child<QAction>(w, "mnuViewFore")->isChecked());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
     void ignoredWhileATrayDialogIsOpen()
     {
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
+        auto *w = f.start();
         intoTray(w);
         mdlMain::Settings.blnTrayDialogOpen = true;
-        w->MDIForm_MouseMove(0, 0, code(513), 0);
-        w->MDIForm_MouseMove(0, 0, code(516), 0);
+        click(w, QSystemTrayIcon::Trigger);
+        click(w, QSystemTrayIcon::Context);
         QVERIFY(w->isHidden());
-        QVERIFY(!w->ui->mnuTray->isVisible());
+        QVERIFY(!child<QMenu>(w, "mnuTray")->isVisible());
         mdlMain::Settings.blnTrayDialogOpen = false;
-        w->MDIForm_MouseMove(0, 0, code(512), 0);
+        click(w, QSystemTrayIcon::Unknown);
         QVERIFY(w->isHidden());
-        w->MDIForm_MouseMove(0, 0, code(516), 0);
-        QTRY_VERIFY(w->ui->mnuTray->isVisible());
-        w->ui->mnuTray->close();
+        click(w, QSystemTrayIcon::Context);
+        QTRY_VERIFY(child<QMenu>(w, "mnuTray")->isVisible());
+        child<QMenu>(w, "mnuTray")->close();
     }
 
     void menuDoesNothingUnlessMinimised()
     {
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
-        w->mnuTrayOptions_Click();
-        w->mnuTrayAbout_Click();
-        w->mnuTrayExit_Click();
-        QVERIFY(w->dialogs.isEmpty());
+        auto *w = f.start();
+        child<QAction>(w, "mnuTrayOptions")->trigger();
+        child<QAction>(w, "mnuTrayAbout")->trigger();
+        QSignalSpy unloaded(w, &frmMain::unloaded);
+        child<QAction>(w, "mnuTrayExit")->trigger();
+        QVERIFY(openDialogs<frmOptions>().isEmpty());
+        QVERIFY(openDialogs<frmAbout>().isEmpty());
         QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
-        QVERIFY(!mdlMain::Settings.MainWindow.isNull());
+        QCOMPARE(unloaded.count(), 0);
         QVERIFY(w->isVisible());
     }
 
     void menuOpensDialogsFromTheTray()
     {
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
+        auto *w = f.start();
         intoTray(w);
-        w->mnuTrayOptions_Click();
+        child<QAction>(w, "mnuTrayOptions")->trigger();
         QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
-        mdlMain::Settings.blnTrayDialogOpen = false;
-        w->mnuTrayAbout_Click();
+        QCOMPARE(openDialogs<frmOptions>().size(), 1);
+        QCOMPARE(openDialogs<frmOptions>().first()->parentWidget(), nullptr);
+        QTest::keyClick(openDialogs<frmOptions>().first(), Qt::Key_Escape);
+        QTRY_VERIFY(openDialogs<frmOptions>().isEmpty());
+        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
+        child<QAction>(w, "mnuTrayAbout")->trigger();
         QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
-        QCOMPARE(w->dialogs, QStringList({u"options tray"_s, u"about tray"_s}));
+        QCOMPARE(openDialogs<frmAbout>().size(), 1);
         QVERIFY(w->isHidden());
+        openDialogs<frmAbout>().first()->close();
+        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
     }
 
     void exitFromTheTray()
     {
         MainWindowFixture f;
         f.store.values = {{u"Settings/WindowStyle"_s, u"2"_s}};
-        auto *w = f.start<TrayWindow>();
-        auto *child = w->ui->mdiArea->addSubWindow(new QWidget);
-        child->setGeometry(3, 3, 40, 40);
-        child->show();
+        auto *w = f.start();
+        auto *sub = child<QMdiArea>(w, "mdiArea")->addSubWindow(new QWidget);
+        sub->setGeometry(3, 3, 40, 40);
+        sub->show();
         intoTray(w);
-        QVERIFY(w->trayIconShown());
-        w->mnuTrayExit_Click();
-        QCOMPARE(child->geometry(), w->ui->mdiArea->viewport()->rect()); // arranged side by side first
-        QVERIFY(!w->trayIconShown());
-        QVERIFY(mdlMain::Settings.MainWindow.isNull());
+        QVERIFY(tray(w)->isShown());
+        QSignalSpy unloaded(w, &frmMain::unloaded);
+        child<QAction>(w, "mnuTrayExit")->trigger();
+        QCOMPARE(sub->geometry(), child<QMdiArea>(w, "mdiArea")->viewport()->rect()); // arranged side by side first
+        QVERIFY(!tray(w)->isShown());
+        QCOMPARE(unloaded.count(), 1);
         // Hidden in the tray: the geometry keys are not written.
         for (const QString &write : f.store.writes)
             QVERIFY(!write.startsWith(u"Settings/Main"_s));
         QCOMPARE(f.store.writes.last().section(u'=', 0, 0), u"Data/KeyWord"_s);
     }
 
-    // The icon's own clicks, through the code that turns them into callback codes
-    // (the suite runs this test at a resolution where twips per pixel is not whole).
+    // The icon's own clicks as the tray host reports them: a click restores,
+    // a right click opens the menu, nothing else does anything.
+    void iconClicks_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("click") << int(QSystemTrayIcon::Trigger) << true << false;
+        QTest::newRow("right click") << int(QSystemTrayIcon::Context) << false << true;
+        QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false << false;
+        QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false << false;
+        QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << false << false;
+    }
     void iconClicks()
     {
+        QFETCH(int, reason);
+        QFETCH(bool, restored);
+        QFETCH(bool, menu);
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
+        auto *w = f.start();
         intoTray(w);
         QTRY_COMPARE(w->WindowState(), 1);
-        auto *icon = w->findChild<QSystemTrayIcon *>(u"nidTray"_s);
-        QVERIFY(icon);
-        emit icon->activated(QSystemTrayIcon::Context);
-        QTRY_VERIFY(w->ui->mnuTray->isVisible());
-        QVERIFY(w->isHidden());
-        w->ui->mnuTray->close();
-        emit icon->activated(QSystemTrayIcon::Trigger);
-        QVERIFY(w->isVisible());
-        QVERIFY(!w->trayIconShown());
-        QVERIFY(!w->ui->mnuTray->isVisible());
+        click(w, QSystemTrayIcon::ActivationReason(reason));
+        if (menu)
+            QTRY_VERIFY(child<QMenu>(w, "mnuTray")->isVisible());
+        else
+            QVERIFY(!child<QMenu>(w, "mnuTray")->isVisible());
+        QCOMPARE(w->isVisible(), restored);
+        QCOMPARE(tray(w)->isShown(), !restored);
+        child<QMenu>(w, "mnuTray")->close();
     }
 
     void iconTip()
     {
         MainWindowFixture f;
-        auto *w = f.start<TrayWindow>();
+        auto *w = f.start();
         intoTray(w);
         auto *icon = w->findChild<QSystemTrayIcon *>(u"nidTray"_s);
         QVERIFY(icon);
         QCOMPARE(icon->toolTip(), u"Quorbis"_s);
         QVERIFY(!icon->icon().isNull());
-        w->TrayIcon_Delete();
-        w->TrayIcon_Delete(); // deleting an icon that is not shown is harmless
-        QVERIFY(!w->trayIconShown());
+        tray(w)->TrayIcon_Delete();
+        tray(w)->TrayIcon_Delete(); // deleting an icon that is not shown is harmless
+        QVERIFY(!tray(w)->isShown());
     }
 };
 

@@ -1,8 +1,7 @@
 #include "../../common/MainWindowFixture.h"
 #include "gui/common/Twips.h"
+#include "core/settings/KeyWordHistory.h"
 #include "gui/options/frmKeyEdit.h"
-#include "ui_frmKeyEdit.h"
-#include "ui_frmMain.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -36,9 +35,10 @@ int selectedRow(const QListWidget *list)
 // A main window whose keyword box holds `history`, and the editor over it, modeless.
 frmKeyEdit *openEditor(MainWindowFixture &f, const QStringList &history)
 {
+    f.store.values.insert(u"Data/KeyWord"_s, JoinKeyWordHistory(history));
     frmMain *w = f.start();
-    w->ui->cboKeyWord->addItems(history);
-    auto *editor = new frmKeyEdit(w);
+    // As the options dialog opens it, over the main window's history.
+    auto *editor = new frmKeyEdit(*child<KeyWordHistory>(w, "keyWordHistory"), w);
     editor->Form_Load();
     editor->show();
     editor->activateWindow();
@@ -74,26 +74,26 @@ private slots:
         QCOMPARE(editor->minimumSize(), editor->maximumSize());
         QVERIFY(!(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY((editor->geometry().center() - f.window->geometry().center()).manhattanLength() <= frameAllowance);
-        QCOMPARE(editor->ui->frmKeyWord->title(), u"ｷｰﾜｰﾄﾞ一覧"_s);
-        QCOMPARE(editor->ui->frmKeyWord->toolTip(), u"ｷｰﾜｰﾄﾞの設定をします。"_s);
-        QCOMPARE(editor->ui->cmdDelete->text(), u"削除"_s);
-        QCOMPARE(editor->ui->cmdCancel->text(), u"ｷｬﾝｾﾙ"_s);
-        QVERIFY(editor->ui->cmdOK->isDefault());
-        QCOMPARE(editor->ui->lstKeyWord->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(rows(editor->ui->lstKeyWord), three);
-        QCOMPARE(selectedRow(editor->ui->lstKeyWord), 0);
-        QVERIFY(editor->ui->cmdDelete->isEnabled());
+        QCOMPARE(child<QGroupBox>(editor, "frmKeyWord")->title(), u"ｷｰﾜｰﾄﾞ一覧"_s);
+        QCOMPARE(child<QGroupBox>(editor, "frmKeyWord")->toolTip(), u"ｷｰﾜｰﾄﾞの設定をします。"_s);
+        QCOMPARE(child<QPushButton>(editor, "cmdDelete")->text(), u"削除"_s);
+        QCOMPARE(child<QPushButton>(editor, "cmdCancel")->text(), u"ｷｬﾝｾﾙ"_s);
+        QVERIFY(child<QPushButton>(editor, "cmdOK")->isDefault());
+        QCOMPARE(child<QListWidget>(editor, "lstKeyWord")->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(rows(child<QListWidget>(editor, "lstKeyWord")), three);
+        QCOMPARE(selectedRow(child<QListWidget>(editor, "lstKeyWord")), 0);
+        QVERIFY(child<QPushButton>(editor, "cmdDelete")->isEnabled());
         // Below the frame, at the right, OK before Cancel; no caption clipped.
-        const QRect frame = editor->ui->frmKeyWord->geometry();
+        const QRect frame = child<QGroupBox>(editor, "frmKeyWord")->geometry();
         QVERIFY(editor->rect().contains(frame));
-        for (QPushButton *button : {editor->ui->cmdOK, editor->ui->cmdCancel, editor->ui->cmdDelete}) {
+        for (QPushButton *button : {child<QPushButton>(editor, "cmdOK"), child<QPushButton>(editor, "cmdCancel"), child<QPushButton>(editor, "cmdDelete")}) {
             QVERIFY(button->width() >= button->sizeHint().width());
             QVERIFY(button->height() >= button->fontMetrics().height());
         }
-        QVERIFY(editor->ui->cmdOK->y() > frame.bottom());
-        QVERIFY(editor->ui->cmdOK->x() < editor->ui->cmdCancel->x());
-        QVERIFY(editor->rect().contains(editor->ui->cmdCancel->geometry()));
-        QVERIFY(editor->ui->cmdDelete->x() > editor->ui->lstKeyWord->geometry().right());
+        QVERIFY(child<QPushButton>(editor, "cmdOK")->y() > frame.bottom());
+        QVERIFY(child<QPushButton>(editor, "cmdOK")->x() < child<QPushButton>(editor, "cmdCancel")->x());
+        QVERIFY(editor->rect().contains(child<QPushButton>(editor, "cmdCancel")->geometry()));
+        QVERIFY(child<QPushButton>(editor, "cmdDelete")->x() > child<QListWidget>(editor, "lstKeyWord")->geometry().right());
         QVERIFY(f.messages.isEmpty());
         delete editor;
     }
@@ -119,19 +119,19 @@ private slots:
 
         MainWindowFixture f;
         QPointer<frmKeyEdit> editor = openEditor(f, three);
-        QListWidget *list = editor->ui->lstKeyWord;
+        QListWidget *list = child<QListWidget>(editor, "lstKeyWord");
         for (int row : selections) {
             if (row < 0)
                 list->clearSelection();
             else
                 list->setCurrentRow(row);
-            editor->ui->cmdDelete->click();
+            child<QPushButton>(editor, "cmdDelete")->click();
         }
         QCOMPARE(rows(list), remaining);
         QCOMPARE(selectedRow(list), selected);
-        QCOMPARE(editor->ui->cmdDelete->isEnabled(), deleteEnabled);
+        QCOMPARE(child<QPushButton>(editor, "cmdDelete")->isEnabled(), deleteEnabled);
         // The history itself waits for OK.
-        QCOMPARE(items(f.window->ui->cboKeyWord), three);
+        QCOMPARE(items(child<QComboBox>(f.window.get(), "cboKeyWord")), three);
         delete editor;
     }
 
@@ -158,16 +158,16 @@ private slots:
 
         MainWindowFixture f;
         QPointer<frmKeyEdit> editor = openEditor(f, three);
-        QComboBox *box = f.window->ui->cboKeyWord;
+        QComboBox *box = child<QComboBox>(f.window.get(), "cboKeyWord");
         box->setEditText(u"typed"_s);
         for (int i = 0; i < deletions; ++i)
-            editor->ui->cmdDelete->click();
+            child<QPushButton>(editor, "cmdDelete")->click();
         if (how == u"OK"_s)
-            editor->ui->cmdOK->click();
+            child<QPushButton>(editor, "cmdOK")->click();
         else if (how == u"Cancel"_s)
-            editor->ui->cmdCancel->click();
+            child<QPushButton>(editor, "cmdCancel")->click();
         else
-            QTest::keyClick(editor->ui->lstKeyWord, how == u"Enter"_s ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(child<QListWidget>(editor, "lstKeyWord"), how == u"Enter"_s ? Qt::Key_Return : Qt::Key_Escape);
         QVERIFY(!editor->isVisible());
         QCOMPARE(items(box), history);
         if (!history.isEmpty())
@@ -183,7 +183,6 @@ private slots:
         QTest::addColumn<QStringList>("history");
         QTest::addColumn<QString>("handler");
         QTest::newRow("loading an empty history") << QStringList{} << u"Form_Load"_s;
-        QTest::newRow("OK without a main window") << three << u"cmdOK_Click"_s;
     }
     void failures()
     {
@@ -191,12 +190,6 @@ private slots:
         QFETCH(QString, handler);
         MainWindowFixture f;
         QPointer<frmKeyEdit> editor = openEditor(f, history);
-        if (handler == u"cmdOK_Click"_s) {
-            editor->setParent(nullptr, editor->windowFlags());
-            f.window.reset();
-            editor->show();
-            editor->ui->cmdOK->click();
-        }
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].title, u"ｴﾗｰ ﾀﾞｲｱﾛｸﾞ"_s);
         QVERIFY2(f.messages[0].prompt.startsWith(u"ﾓｼﾞｭｰﾙ : frmKeyEdit\r\nﾊﾝﾄﾞﾗ  : "_s + handler + u"\r\n"_s),

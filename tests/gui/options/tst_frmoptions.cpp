@@ -4,11 +4,10 @@
 #include "gui/common/Twips.h"
 #include "core/browser/BrowsingData.h"
 #include "gui/enginelist/frmSearch.h"
+#include "core/search/EngineSelection.h"
+#include "core/settings/KeyWordHistory.h"
 #include "gui/options/frmKeyEdit.h"
 #include "gui/options/frmOptions.h"
-#include "ui_frmKeyEdit.h"
-#include "ui_frmMain.h"
-#include "ui_frmOptions.h"
 
 #include <QDeadlineTimer>
 #include <QGridLayout>
@@ -82,7 +81,10 @@ int checkedOption(const QList<QRadioButton *> &options)
 // The dialog as the View menu opens it, but modeless so the test can drive it.
 frmOptions *openOptions(MainWindowFixture &f)
 {
-    auto *dialog = new frmOptions(f.window.get());
+    frmMain *w = f.window.get();
+    // What the main window hands the dialog it opens.
+    auto *dialog = new frmOptions(mdlMain::Settings, *child<KeyWordHistory>(w, "keyWordHistory"),
+                                  *child<EngineSelection>(w, "engineSelection"), w);
     dialog->Form_Load();
     dialog->show();
     dialog->activateWindow();
@@ -97,9 +99,9 @@ frmOptions *openOptions(MainWindowFixture &f)
 void click(frmOptions *dialog, const QString &name)
 {
     auto *control = dialog->findChild<QAbstractButton *>(name);
-    for (int i = 0; i < dialog->picOptions.size(); ++i) {
-        if (dialog->picOptions[i]->isAncestorOf(control))
-            dialog->ui->tbsOptions->setCurrentIndex(i);
+    for (int i = 0; i < controls<QWidget>(dialog, "picOptions", 3).size(); ++i) {
+        if (controls<QWidget>(dialog, "picOptions", 3)[i]->isAncestorOf(control))
+            child<QTabBar>(dialog, "tbsOptions")->setCurrentIndex(i);
     }
     control->click();
 }
@@ -159,24 +161,24 @@ private slots:
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY((dialog->geometry().center() - f.window->geometry().center()).manhattanLength() <= frameAllowance);
-        QCOMPARE(dialog->ui->tbsOptions->count(), 3);
-        QCOMPARE(dialog->ui->tbsOptions->tabText(0), u"全般"_s);
-        QCOMPARE(dialog->ui->tbsOptions->tabText(1), u"ｻｰﾁｴﾝｼﾞﾝ"_s);
-        QCOMPARE(dialog->ui->tbsOptions->tabText(2), u"ﾌﾞﾗｳｻﾞ"_s);
-        QCOMPARE(dialog->ui->tbsOptions->currentIndex(), 0);
-        QVERIFY(dialog->ui->cmdOK->isDefault());
-        QCOMPARE(dialog->ui->cmdCancel->text(), u"ｷｬﾝｾﾙ"_s);
-        QCOMPARE(dialog->ui->cmdApply->text(), u"更新"_s);
-        QCOMPARE(dialog->chkSEngineJ.size(), 18);
-        QCOMPARE(dialog->chkSEngineW.size(), 14);
-        QCOMPARE(dialog->chkSEngineJ[0]->text(), u"ｇｏｏ"_s);
-        QCOMPARE(dialog->chkSEngineJ[6]->text(), u"infoseek Japan"_s);
-        QCOMPARE(dialog->chkSEngineJ[17]->text(), u"DRAGONSEEK"_s);
-        QCOMPARE(dialog->chkSEngineW[4]->text(), u"Excite"_s);
-        QCOMPARE(dialog->chkSEngineW[13]->text(), u"Tech Web"_s);
-        QCOMPARE(dialog->ui->chkSearchWWin->text(), u"ｻｰﾁ(海外) ｳｨﾝﾄﾞｳの表示(&K)"_s);
-        QCOMPARE(dialog->ui->optCondition_1->toolTip(), u"入力したキーワードをすべてAND条件で結びます。"_s);
-        QCOMPARE(dialog->ui->frmSEngineW->toolTip(), u"起動時にﾁｪｯｸするｻｰﾁｴﾝｼﾞﾝをﾁｪｯｸします。"_s);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->count(), 3);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->tabText(0), u"全般"_s);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->tabText(1), u"ｻｰﾁｴﾝｼﾞﾝ"_s);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->tabText(2), u"ﾌﾞﾗｳｻﾞ"_s);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->currentIndex(), 0);
+        QVERIFY(child<QPushButton>(dialog, "cmdOK")->isDefault());
+        QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), u"ｷｬﾝｾﾙ"_s);
+        QCOMPARE(child<QPushButton>(dialog, "cmdApply")->text(), u"更新"_s);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount).size(), 18);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount).size(), 14);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[0]->text(), u"ｇｏｏ"_s);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[6]->text(), u"infoseek Japan"_s);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[17]->text(), u"DRAGONSEEK"_s);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount)[4]->text(), u"Excite"_s);
+        QCOMPARE(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount)[13]->text(), u"Tech Web"_s);
+        QCOMPARE(child<QCheckBox>(dialog, "chkSearchWWin")->text(), u"ｻｰﾁ(海外) ｳｨﾝﾄﾞｳの表示(&K)"_s);
+        QCOMPARE(child<QRadioButton>(dialog, "optCondition_1")->toolTip(), u"入力したキーワードをすべてAND条件で結びます。"_s);
+        QCOMPARE(child<QGroupBox>(dialog, "frmSEngineW")->toolTip(), u"起動時にﾁｪｯｸするｻｰﾁｴﾝｼﾞﾝをﾁｪｯｸします。"_s);
         // Three columns, top to bottom: 0–6, 7–13, 14–17 and 0–4, 5–9, 10–13.
         const auto cell = [](QCheckBox *box) {
             auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
@@ -184,14 +186,14 @@ private slots:
             grid->getItemPosition(grid->indexOf(box), &row, &column, &rowSpan, &columnSpan);
             return QPoint(column, row);
         };
-        QCOMPARE(cell(dialog->chkSEngineJ[0]), QPoint(0, 0));
-        QCOMPARE(cell(dialog->chkSEngineJ[6]), QPoint(0, 6));
-        QCOMPARE(cell(dialog->chkSEngineJ[7]), QPoint(1, 0));
-        QCOMPARE(cell(dialog->chkSEngineJ[14]), QPoint(2, 0));
-        QCOMPARE(cell(dialog->chkSEngineJ[17]), QPoint(2, 3));
-        QCOMPARE(cell(dialog->chkSEngineW[4]), QPoint(0, 4));
-        QCOMPARE(cell(dialog->chkSEngineW[5]), QPoint(1, 0));
-        QCOMPARE(cell(dialog->chkSEngineW[13]), QPoint(2, 3));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[0]), QPoint(0, 0));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[6]), QPoint(0, 6));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[7]), QPoint(1, 0));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[14]), QPoint(2, 0));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineJ", JapanEngineCount)[17]), QPoint(2, 3));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount)[4]), QPoint(0, 4));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount)[5]), QPoint(1, 0));
+        QCOMPARE(cell(controls<QCheckBox>(dialog, "chkSEngineW", WorldEngineCount)[13]), QPoint(2, 3));
         delete dialog;
     }
 
@@ -209,8 +211,8 @@ private slots:
         MainWindowFixture f;
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        dialog->ui->tbsOptions->setCurrentIndex(tab);
-        QWidget *page = dialog->picOptions[tab];
+        child<QTabBar>(dialog, "tbsOptions")->setCurrentIndex(tab);
+        QWidget *page = controls<QWidget>(dialog, "picOptions", 3)[tab];
         QCOMPARE(page->pos(), QPoint(Twips::toPixels(210), Twips::toPixels(480)));
         QCOMPARE(page->size(), QSize(Twips::toPixels(5688), Twips::toPixels(3960)));
         const QRect pageRect(QPoint(0, 0), page->size());
@@ -224,13 +226,13 @@ private slots:
             QVERIFY2(control->height() >= control->fontMetrics().height(), qPrintable(control->objectName()));
         }
         const QRect client = dialog->rect();
-        const QList<QWidget *> outside{dialog->ui->cmdOK, dialog->ui->cmdCancel, dialog->ui->cmdApply, dialog->ui->tbsOptions};
+        const QList<QWidget *> outside{child<QPushButton>(dialog, "cmdOK"), child<QPushButton>(dialog, "cmdCancel"), child<QPushButton>(dialog, "cmdApply"), child<QTabBar>(dialog, "tbsOptions")};
         for (QWidget *button : outside) {
             QVERIFY2(client.contains(button->geometry()), qPrintable(button->objectName()));
             QVERIFY(button->width() >= button->sizeHint().width());
         }
-        QVERIFY(dialog->ui->cmdOK->x() < dialog->ui->cmdCancel->x());
-        QVERIFY(dialog->ui->cmdCancel->x() < dialog->ui->cmdApply->x());
+        QVERIFY(child<QPushButton>(dialog, "cmdOK")->x() < child<QPushButton>(dialog, "cmdCancel")->x());
+        QVERIFY(child<QPushButton>(dialog, "cmdCancel")->x() < child<QPushButton>(dialog, "cmdApply")->x());
         delete dialog;
     }
 
@@ -304,23 +306,23 @@ private slots:
         mdlMain::Settings.blnEngineWinChanged = true;
         QPointer<frmOptions> dialog = openOptions(f);
 
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         QVERIFY(!mdlMain::Settings.blnEngineWinChanged);
         for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
             auto *box = dialog->findChild<QCheckBox *>(it.key());
             QVERIFY2(box, qPrintable(it.key()));
             QCOMPARE(int(box->checkState()), it.value());
         }
-        QCOMPARE(checkedOption(dialog->optCondition), condition);
-        QCOMPARE(checkedOption(dialog->optWStyle), windowStyle);
+        QCOMPARE(checkedOption(controls<QRadioButton>(dialog, "optCondition", 3)), condition);
+        QCOMPARE(checkedOption(controls<QRadioButton>(dialog, "optWStyle", 3)), windowStyle);
 
         // A change that changes nothing but makes Apply run.
-        dialog->ui->chkTTray->click();
-        dialog->ui->chkTTray->click();
-        QVERIFY(dialog->ui->cmdApply->isEnabled());
-        dialog->ui->cmdApply->click();
+        child<QCheckBox>(dialog, "chkTTray")->click();
+        child<QCheckBox>(dialog, "chkTTray")->click();
+        QVERIFY(child<QPushButton>(dialog, "cmdApply")->isEnabled());
+        child<QPushButton>(dialog, "cmdApply")->click();
         QCOMPARE(f.store.writes, applyWrites(written));
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         delete dialog;
     }
 
@@ -336,11 +338,11 @@ private slots:
         MainWindowFixture f;
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         if (enterKey)
             QTest::keyClick(focusOr(dialog), Qt::Key_Return);
         else
-            dialog->ui->cmdOK->click();
+            child<QPushButton>(dialog, "cmdOK")->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.store.writes.isEmpty());
@@ -362,10 +364,10 @@ private slots:
         f.start();
         mdlMain::Settings.blnTrayDialogOpen = true;
         QPointer<frmOptions> dialog = openOptions(f);
-        dialog->ui->chkKeybar->click();
+        child<QCheckBox>(dialog, "chkKeybar")->click();
         click(dialog, u"chkSEngineJ_3"_s);
         if (how == u"button"_s)
-            dialog->ui->cmdCancel->click();
+            child<QPushButton>(dialog, "cmdCancel")->click();
         else if (how == u"escape"_s)
             QTest::keyClick(focusOr(dialog), Qt::Key_Escape);
         else
@@ -398,14 +400,14 @@ private slots:
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
         click(dialog, box);
-        dialog->ui->cmdApply->click();
+        child<QPushButton>(dialog, "cmdApply")->click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].prompt, prompt);
         QCOMPARE(f.messages[0].style, 36);
         QCOMPARE(f.messages[0].title, u"設定情報更新"_s);
         QCOMPARE(f.store.writes.size(), 15);
         QVERIFY(!mdlMain::Settings.blnEngineWinChanged);
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         delete dialog;
     }
 
@@ -435,9 +437,9 @@ private slots:
         frmOptions *dialog = openOptions(f);
         auto *widget = dialog->findChild<QWidget *>(control);
         QVERIFY(widget);
-        for (int i = 0; i < dialog->picOptions.size(); ++i) {
-            if (dialog->picOptions[i]->isAncestorOf(widget))
-                dialog->ui->tbsOptions->setCurrentIndex(i);
+        for (int i = 0; i < controls<QWidget>(dialog, "picOptions", 3).size(); ++i) {
+            if (controls<QWidget>(dialog, "picOptions", 3)[i]->isAncestorOf(widget))
+                child<QTabBar>(dialog, "tbsOptions")->setCurrentIndex(i);
         }
         QTRY_VERIFY(widget->isVisible());
         // What Qt sends the control under a resting pointer.
@@ -476,12 +478,12 @@ private slots:
             f.store.values.insert(u"Settings/PrivateBrowsing"_s, stored);
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        QCOMPARE(dialog->ui->chkPrivateBrowsing->isChecked(), stored == u"1"_s);
+        QCOMPARE(child<QCheckBox>(dialog, "chkPrivateBrowsing")->isChecked(), stored == u"1"_s);
         if (click)
             ::click(dialog, u"chkPrivateBrowsing"_s);
         ::click(dialog, u"chkKeybar"_s); // something to apply in every row
-        dialog->ui->cmdApply->click();
-        QCOMPARE(dialog->ui->chkPrivateBrowsing->isChecked(), checked);
+        child<QPushButton>(dialog, "cmdApply")->click();
+        QCOMPARE(child<QCheckBox>(dialog, "chkPrivateBrowsing")->isChecked(), checked);
         QCOMPARE(f.store.writes, applyWrites({{u"Keybar"_s, u"0"_s}}) + extraWrites);
         QCOMPARE(PrivateBrowsing(mdlMain::Settings), checked ? 1 : 0);
         delete dialog;
@@ -508,8 +510,8 @@ private slots:
         f.answer = answer;
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        dialog->ui->tbsOptions->setCurrentIndex(2);
-        UserInput::click(dialog->ui->cmdClearBrowsingData);
+        child<QTabBar>(dialog, "tbsOptions")->setCurrentIndex(2);
+        UserInput::click(child<QPushButton>(dialog, "cmdClearBrowsingData"));
         const bool yes = answer == mdlMain::vbYes;
         QCOMPARE(f.messages.size(), yes ? 2 : 1);
         QCOMPARE(f.messages[0].prompt, u"保存されている閲覧ﾃﾞｰﾀ(ｸｯｷｰ、ｷｬｯｼｭ、ｻｲﾄﾃﾞｰﾀ)を削除しますか？"_s);
@@ -532,21 +534,21 @@ private slots:
         f.answer = answer;
         f.store.values = {{u"Settings/SEngineJ"_s, u"1"_s}};
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         search->setCurrentRow(EngineGroup::Japan, 5);
         search->setCurrentRow(EngineGroup::World, 2);
         QPointer<frmOptions> dialog = openOptions(f);
 
-        dialog->ui->chkKeybar->click();
-        dialog->ui->chkStatusBar->click();
-        dialog->ui->chkSearchWWin->click();
-        dialog->ui->optCondition_2->click();
-        dialog->ui->chkJapan->click();
-        dialog->ui->chkWorld->click();
+        child<QCheckBox>(dialog, "chkKeybar")->click();
+        child<QCheckBox>(dialog, "chkStatusBar")->click();
+        child<QCheckBox>(dialog, "chkSearchWWin")->click();
+        child<QRadioButton>(dialog, "optCondition_2")->click();
+        child<QCheckBox>(dialog, "chkJapan")->click();
+        child<QCheckBox>(dialog, "chkWorld")->click();
         click(dialog, u"chkSEngineJ_0"_s);
         click(dialog, u"chkSEngineJ_3"_s);
         click(dialog, u"chkSEngineW_5"_s);
-        dialog->ui->cmdApply->click();
+        child<QPushButton>(dialog, "cmdApply")->click();
 
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].prompt, updateQuestion + engineWindowLine);
@@ -556,26 +558,26 @@ private slots:
                               {u"SEngineJ"_s, u"000100000000000000"_s}, {u"SEngineW"_s, u"00000100000000"_s}}));
         QCOMPARE(mdlMain::Settings.Keybar, 0);
         QCOMPARE(mdlMain::Settings.SEngineJ, u"000100000000000000"_s);
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         QCOMPARE(mdlMain::Settings.blnEngineWinChanged, yes);
 
-        QCOMPARE(w->ui->picKey->isHidden(), yes);
-        QCOMPARE(w->ui->mnuViewKeybar->isChecked(), !yes);
-        QCOMPARE(w->ui->sbStatusBar->isHidden(), yes);
-        QCOMPARE(w->ui->mnuViewStatusBar->isChecked(), !yes);
-        QCOMPARE(w->timTimer->isActive(), !yes);
-        QCOMPARE(w->ui->cboCondition->currentIndex(), yes ? 2 : 0);
-        QCOMPARE(w->ui->chkJapan->checkState(), yes ? Qt::Unchecked : Qt::Checked);
-        QCOMPARE(w->ui->chkWorld->checkState(), yes ? Qt::Checked : Qt::Unchecked);
-        QCOMPARE(selectedRows(search->lstSearchJ), yes ? QList<int>{3} : QList<int>{0});
-        QCOMPARE(selectedRows(search->lstSearchW), yes ? QList<int>{5} : QList<int>{});
-        QCOMPARE(search->lstSearchJ->currentRow(), yes ? 0 : 5);
-        QCOMPARE(search->lstSearchW->currentRow(), yes ? 0 : 2);
+        QCOMPARE(child<QWidget>(w, "picKey")->isHidden(), yes);
+        QCOMPARE(child<QAction>(w, "mnuViewKeybar")->isChecked(), !yes);
+        QCOMPARE(child<QStatusBar>(w, "sbStatusBar")->isHidden(), yes);
+        QCOMPARE(child<QAction>(w, "mnuViewStatusBar")->isChecked(), !yes);
+        QCOMPARE(child<QTimer>(w, "timTimer")->isActive(), !yes);
+        QCOMPARE(child<QComboBox>(w, "cboCondition")->currentIndex(), yes ? 2 : 0);
+        QCOMPARE(child<QCheckBox>(w, "chkJapan")->checkState(), yes ? Qt::Unchecked : Qt::Checked);
+        QCOMPARE(child<QCheckBox>(w, "chkWorld")->checkState(), yes ? Qt::Checked : Qt::Unchecked);
+        QCOMPARE(selectedRows(child<QListWidget>(search, "lstSearchJ")), yes ? QList<int>{3} : QList<int>{0});
+        QCOMPARE(selectedRows(child<QListWidget>(search, "lstSearchW")), yes ? QList<int>{5} : QList<int>{});
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->currentRow(), yes ? 0 : 5);
+        QCOMPARE(child<QListWidget>(search, "lstSearchW")->currentRow(), yes ? 0 : 2);
         // The current row's menu item follows the list.
-        QCOMPARE(w->mnuSearchEngineJ[0]->isChecked(), !yes);
+        QCOMPARE(engineItems(w, EngineGroup::Japan)[0]->isChecked(), !yes);
         // The lists' visibility is the View menu's business, after the dialog.
-        QVERIFY(!search->lstSearchW->isHidden());
-        QVERIFY(w->ui->mnuViewSearchWWin->isChecked());
+        QVERIFY(!child<QListWidget>(search, "lstSearchW")->isHidden());
+        QVERIFY(child<QAction>(w, "mnuViewSearchWWin")->isChecked());
         delete dialog;
     }
 
@@ -593,20 +595,20 @@ private slots:
         MainWindowFixture f;
         f.answer = answer;
         frmMain *w = f.start();
-        frmSearch *search = w->searchWindow();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
         bool ownedModal = false;
         const auto acted = whenModal<frmOptions>([w, &ownedModal](frmOptions *dialog) {
             ownedModal = dialog->parentWidget() == w && dialog->isModal();
-            dialog->ui->chkSearchJWin->click();
-            dialog->ui->cmdOK->click();
+            child<QCheckBox>(dialog, "chkSearchJWin")->click();
+            child<QPushButton>(dialog, "cmdOK")->click();
         });
-        w->ui->mnuViewOptions->trigger();
+        child<QAction>(w, "mnuViewOptions")->trigger();
         QVERIFY(*acted);
         QVERIFY(ownedModal);
         QCOMPARE(mdlMain::Settings.SearchJBar, 0);
-        QCOMPARE(search->lstSearchJ->isHidden(), yes);
-        QCOMPARE(w->ui->mnuViewSearchJWin->isChecked(), !yes);
-        QVERIFY(!search->lstSearchW->isHidden());
+        QCOMPARE(child<QListWidget>(search, "lstSearchJ")->isHidden(), yes);
+        QCOMPARE(child<QAction>(w, "mnuViewSearchJWin")->isChecked(), !yes);
+        QVERIFY(!child<QListWidget>(search, "lstSearchW")->isHidden());
         QVERIFY(search->isVisible());
         QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
     }
@@ -616,9 +618,12 @@ private slots:
     {
         MainWindowFixture f;
         frmMain *w = f.start();
+        // Hidden in the tray, as the tray menu finds it.
+        w->showMinimized();
+        QTRY_COMPARE(w->WindowState(), 1);
         w->hide();
-        mdlMain::Settings.blnTrayDialogOpen = true;
-        w->showOptionsDialog(true);
+        child<QAction>(w, "mnuTrayOptions")->trigger();
+        QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
         QPointer<frmOptions> dialog = trayDialog();
         const auto closeOnFailure = qScopeGuard([&dialog] { delete dialog; });
         QVERIFY(dialog);
@@ -626,17 +631,17 @@ private slots:
         QVERIFY(!dialog->isModal());
         QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
         QVERIFY((dialog->geometry().center() - dialog->screen()->availableGeometry().center()).manhattanLength() <= frameAllowance);
-        w->showOptionsDialog(true);
+        child<QAction>(w, "mnuTrayOptions")->trigger();
         QCOMPARE(trayDialog(), dialog.data());
         int dialogs = 0;
         for (QWidget *window : QApplication::topLevelWidgets())
             dialogs += qobject_cast<frmOptions *>(window) ? 1 : 0;
         QCOMPARE(dialogs, 1);
 
-        dialog->ui->chkKeybar->click();
-        dialog->ui->chkSearchJWin->click();
+        child<QCheckBox>(dialog, "chkKeybar")->click();
+        child<QCheckBox>(dialog, "chkSearchJWin")->click();
         click(dialog, u"chkSEngineJ_2"_s);
-        dialog->ui->cmdOK->click();
+        child<QPushButton>(dialog, "cmdOK")->click();
 
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].prompt, u"設定した情報を有効にするには、Quorbisを再起動してください。"_s);
@@ -646,9 +651,9 @@ private slots:
                                               {u"SEngineJ"_s, u"001000000000000000"_s}}));
         QVERIFY(!mdlMain::Settings.blnEngineWinChanged);
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->ui->picKey->isHidden());
-        QVERIFY(w->ui->mnuViewKeybar->isChecked());
-        QVERIFY(selectedRows(w->searchWindow()->lstSearchJ).isEmpty());
+        QVERIFY(!child<QWidget>(w, "picKey")->isHidden());
+        QVERIFY(child<QAction>(w, "mnuViewKeybar")->isChecked());
+        QVERIFY(selectedRows(child<QListWidget>(w, "lstSearchJ")).isEmpty());
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
     }
@@ -660,16 +665,16 @@ private slots:
         FailingStore failing;
         setSettingsStore(&failing);
         QPointer<frmOptions> dialog = openOptions(f);
-        dialog->ui->chkKeybar->click();
-        dialog->ui->cmdApply->click();
+        child<QCheckBox>(dialog, "chkKeybar")->click();
+        child<QPushButton>(dialog, "cmdApply")->click();
         setSettingsStore(&f.store);
         QCOMPARE(failing.writes, QStringList({u"Settings/Keybar=0"_s, u"Settings/SearchJBar=1"_s}));
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages[0].title, u"ｴﾗｰ ﾀﾞｲｱﾛｸﾞ"_s);
         QVERIFY(f.messages[0].prompt.startsWith(u"ﾓｼﾞｭｰﾙ : frmOptions\r\nﾊﾝﾄﾞﾗ  : cmdApply_Click\r\nｴﾗｰ No : 75 "_s));
         QCOMPARE(mdlMain::Settings.Keybar, 0);
-        QVERIFY(dialog->ui->cmdApply->isEnabled());
-        QVERIFY(!f.window->ui->picKey->isHidden());
+        QVERIFY(child<QPushButton>(dialog, "cmdApply")->isEnabled());
+        QVERIFY(!child<QWidget>(f.window.get(), "picKey")->isHidden());
         delete dialog;
     }
 
@@ -705,17 +710,17 @@ private slots:
         MainWindowFixture f;
         f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        dialog->ui->tbsOptions->setCurrentIndex(from);
-        QWidget *control = focus == u"page"_s ? dialog->picOptions[from]->findChildren<QAbstractButton *>().first()
+        child<QTabBar>(dialog, "tbsOptions")->setCurrentIndex(from);
+        QWidget *control = focus == u"page"_s ? controls<QWidget>(dialog, "picOptions", 3)[from]->findChildren<QAbstractButton *>().first()
                                               : dialog->findChild<QWidget *>(focus);
         control->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), control);
 
         QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(dialog->ui->tbsOptions->currentIndex(), to);
+        QCOMPARE(child<QTabBar>(dialog, "tbsOptions")->currentIndex(), to);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(dialog->picOptions[i]->isEnabled(), i == to);
-            QCOMPARE(dialog->picOptions[i]->x(), Twips::toPixels(i == to ? 210 : -20000));
+            QCOMPARE(controls<QWidget>(dialog, "picOptions", 3)[i]->isEnabled(), i == to);
+            QCOMPARE(controls<QWidget>(dialog, "picOptions", 3)[i]->x(), Twips::toPixels(i == to ? 210 : -20000));
         }
         if (modifiers == 0) // plain Tab moves the focus
             QVERIFY(QApplication::focusWidget() != control);
@@ -747,11 +752,14 @@ private slots:
         MainWindowFixture f;
         f.store.values = {{u"Settings/SKeyWord"_s, SKeyWord}};
         frmMain *w = f.start();
-        w->ui->cboKeyWord->addItems(history);
+        // The keywords searched in this run, whether or not they are saved.
+        for (auto keyword = history.crbegin(); keyword != history.crend(); ++keyword)
+            searchFor(w, *keyword);
+        QCOMPARE(keyWordHistory(w), history);
         QPointer<frmOptions> dialog = openOptions(f);
         if (clickSKeyWord)
-            dialog->ui->chkSKeyWord->click();
-        QCOMPARE(dialog->ui->cmdKEdit->isEnabled(), enabled);
+            child<QCheckBox>(dialog, "chkSKeyWord")->click();
+        QCOMPARE(child<QPushButton>(dialog, "cmdKEdit")->isEnabled(), enabled);
         delete dialog;
     }
 
@@ -761,21 +769,21 @@ private slots:
         f.store.values = {{u"Data/KeyWord"_s, u"a,b"_s}};
         frmMain *w = f.start();
         QPointer<frmOptions> dialog = openOptions(f);
-        QVERIFY(dialog->ui->cmdKEdit->isEnabled());
+        QVERIFY(child<QPushButton>(dialog, "cmdKEdit")->isEnabled());
         bool ownedModal = false;
         const auto acted = whenModal<frmKeyEdit>([&ownedModal, dialog](frmKeyEdit *editor) {
             ownedModal = editor->parentWidget() == dialog && editor->isModal();
-            editor->ui->cmdDelete->click();
-            editor->ui->cmdDelete->click();
-            editor->ui->cmdOK->click();
+            child<QPushButton>(editor, "cmdDelete")->click();
+            child<QPushButton>(editor, "cmdDelete")->click();
+            child<QPushButton>(editor, "cmdOK")->click();
         });
-        dialog->ui->cmdKEdit->click();
+        child<QPushButton>(dialog, "cmdKEdit")->click();
         QVERIFY(*acted);
         QVERIFY(ownedModal);
-        QCOMPARE(w->ui->cboKeyWord->count(), 0);
-        QTRY_VERIFY(!dialog->ui->cmdKEdit->isEnabled());
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 0);
+        QTRY_VERIFY(!child<QPushButton>(dialog, "cmdKEdit")->isEnabled());
         // The editor changes the history only; nothing is pending in the dialog.
-        QVERIFY(!dialog->ui->cmdApply->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
         delete dialog;
     }
 };

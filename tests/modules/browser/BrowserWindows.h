@@ -1,8 +1,9 @@
 #pragma once
 
+#include "../../common/Find.h"
 #include "../../common/UserInput.h"
+#include "core/settings/SettingsRecord.h"
 #include "modules/browser/frmBrowser.h"
-#include "ui_frmBrowser.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 class CountingBrowser : public frmBrowser
 {
 public:
+    CountingBrowser() : frmBrowser(mdlMain::Settings) {}
     int navigations = 0;
     void Navigate(const QString &url) override
     {
@@ -41,8 +43,8 @@ inline CountingBrowser *open(QMdiArea *area, const QString &startingAddress)
 inline QStringList addresses(frmBrowser *b)
 {
     QStringList list;
-    for (int i = 0; i < b->ui->cboAddress->count(); ++i)
-        list.append(b->ui->cboAddress->itemText(i));
+    for (int i = 0; i < child<QComboBox>(b, "cboAddress")->count(); ++i)
+        list.append(child<QComboBox>(b, "cboAddress")->itemText(i));
     return list;
 }
 
@@ -55,7 +57,7 @@ inline QStringList addresses(frmBrowser *b)
 // Replaces the address box's text by typing, as a person does.
 inline void typeAddress(frmBrowser *b, const QString &text)
 {
-    UserInput::click(b->ui->cboAddress->lineEdit());
+    UserInput::click(child<QComboBox>(b, "cboAddress")->lineEdit());
     UserInput::key(b, Qt::Key_A, Qt::ControlModifier);
     UserInput::type(b, text);
 }

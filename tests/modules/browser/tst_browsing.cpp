@@ -41,7 +41,7 @@ QByteArray page(const QByteArray &title, const QByteArray &body)
 
 QString statusText(frmBrowser *b)
 {
-    return b->panels[1]->text();
+    return child<QLabel>(b, "sbPanel2")->text();
 }
 
 } // namespace
@@ -126,7 +126,7 @@ private slots:
         QTRY_VERIFY(b->findBar()->isVisible());
         // Between the page and the status bar.
         QCOMPARE(b->brwWebBrowser->geometry().height(), page.height() - b->findBar()->height());
-        QCOMPARE(b->findBar()->geometry().bottom() + 1, b->ui->sbStatusBar->y());
+        QCOMPARE(b->findBar()->geometry().bottom() + 1, child<QStatusBar>(b, "sbStatusBar")->y());
         QVERIFY(b->findBar()->txtFind->hasFocus());
         UserInput::type(b, u"apple"_s);
         QTRY_COMPARE(b->findBar()->lblFindCount->text(), u"1 / 4 件"_s);
@@ -203,11 +203,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->count("/one"), before + 1, 20000);
         QVERIFY(loaded(b, url("/one")));
         UserInput::key(b, Qt::Key_L, Qt::ControlModifier);
-        QTRY_VERIFY(b->ui->cboAddress->hasFocus());
-        QCOMPARE(b->ui->cboAddress->lineEdit()->selectedText(), url("/one"));
+        QTRY_VERIFY(child<QComboBox>(b, "cboAddress")->hasFocus());
+        QCOMPARE(child<QComboBox>(b, "cboAddress")->lineEdit()->selectedText(), url("/one"));
         b->EnableTimer();
         UserInput::key(b, Qt::Key_Escape);
-        QVERIFY(!b->timTimer->isActive());
+        QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
     }
 
     void typedAddressWithoutScheme()

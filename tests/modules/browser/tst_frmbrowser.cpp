@@ -6,7 +6,6 @@
 #include "core/mdlMain.h"
 #include "modules/browser/frmBrowser.h"
 #include "core/settings/SettingsRecord.h"
-#include "ui_frmBrowser.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -82,7 +81,7 @@ private slots:
     }
     void init()
     {
-        mdlMain::Settings = SettingsRecord{};
+        mdlMain::Settings.reset();
         m_store.values.clear();
     }
     void cleanup()
@@ -102,12 +101,12 @@ private slots:
         QVERIFY(!b->buttons[u"Search"_s]->isVisible());
         QCOMPARE(b->buttons[u"Browser"_s]->toolTip(), u"ﾌﾞﾗｳｻﾞ表示"_s);
         QCOMPARE(b->buttons[u"Stop"_s]->icon().actualSize(QSize(24, 24)), QSize(24, 24));
-        QCOMPARE(b->ui->lblAddress->text(), u"ｱﾄﾞﾚｽ(&D)"_s);
-        QCOMPARE(b->panels[1]->text(), u"...ｱﾄﾞﾚｽ名..."_s);
-        QCOMPARE(b->timTimer->interval(), 200);
+        QCOMPARE(child<QLabel>(b, "lblAddress")->text(), u"ｱﾄﾞﾚｽ(&D)"_s);
+        QCOMPARE(child<QLabel>(b, "sbPanel2")->text(), u"...ｱﾄﾞﾚｽ名..."_s);
+        QCOMPARE(child<QTimer>(b, "timTimer")->interval(), 200);
         // No address: a blank window, an empty box and the timer off.
-        QVERIFY(!b->timTimer->isActive());
-        QCOMPARE(b->ui->cboAddress->count(), 0);
+        QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
+        QCOMPARE(child<QComboBox>(b, "cboAddress")->count(), 0);
         QVERIFY(!b->pbProgressBar->isVisible());
     }
 
@@ -147,16 +146,16 @@ private slots:
     {
         frmBrowser *b = open(url("/one"));
         waitLoaded(b, url("/one"));
-        QTRY_VERIFY(!b->timTimer->isActive()); // the busy poll has seen the page finish
+        QTRY_VERIFY(!child<QTimer>(b, "timTimer")->isActive()); // the busy poll has seen the page finish
         const int requests = int(m_server->requests.size());
-        b->ui->cboAddress->setEditText(QString());
-        QTest::keyClick(b->ui->cboAddress, Qt::Key_Return);
-        QVERIFY(!b->timTimer->isActive());
+        child<QComboBox>(b, "cboAddress")->setEditText(QString());
+        QTest::keyClick(child<QComboBox>(b, "cboAddress"), Qt::Key_Return);
+        QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
         QCOMPARE(b->LocationURL(), url("/one"));
         QCOMPARE(int(m_server->requests.size()), requests);
 
-        b->ui->cboAddress->setEditText(url("/typed?q=a b"));
-        QTest::keyClick(b->ui->cboAddress, Qt::Key_Return);
+        child<QComboBox>(b, "cboAddress")->setEditText(url("/typed?q=a b"));
+        QTest::keyClick(child<QComboBox>(b, "cboAddress"), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->count("/typed"), 1, 20000);
     }
 
@@ -223,7 +222,7 @@ private slots:
         QSignalSpy starts(b->brwWebBrowser->page(), &QWebEnginePage::loadStarted);
         typeAddress(b, url("/typed-but-left"));
         UserInput::key(b, Qt::Key_Tab);
-        QTRY_VERIFY(!b->ui->cboAddress->hasFocus());
+        QTRY_VERIFY(!child<QComboBox>(b, "cboAddress")->hasFocus());
         UserInput::click(b->brwWebBrowser);
         QCOMPARE(starts.size(), 0);
         QCOMPARE(int(m_server->requests.size()), requests);
@@ -234,9 +233,9 @@ private slots:
     {
         frmBrowser *b = openWithHistory();
         const int before = m_server->count("/a");
-        UserInput::click(b->ui->cboAddress->lineEdit());
+        UserInput::click(child<QComboBox>(b, "cboAddress")->lineEdit());
         UserInput::key(b, Qt::Key_Down, Qt::AltModifier); // opens the list
-        QTRY_VERIFY(b->ui->cboAddress->view()->isVisible());
+        QTRY_VERIFY(child<QComboBox>(b, "cboAddress")->view()->isVisible());
         UserInput::key(b, Qt::Key_Down);
         UserInput::key(b, Qt::Key_Return);
         waitLoaded(b, url("/a"));
@@ -248,7 +247,7 @@ private slots:
     {
         frmBrowser *b = openWithHistory();
         const auto press = [b](const char *key) {
-            UserInput::click(b->ui->tbToolBar->widgetForAction(b->buttons.value(QLatin1String(key))));
+            UserInput::click(child<QToolBar>(b, "tbToolBar")->widgetForAction(b->buttons.value(QLatin1String(key))));
         };
         QTRY_VERIFY(b->buttons[u"Back"_s]->isEnabled());
         press("Back");
@@ -277,7 +276,7 @@ private slots:
         QVERIFY(b->pbProgressBar->isVisible());
         QVERIFY(b->windowTitle().endsWith(u" - Quorbis"_s));
         b->tbToolBar_ButtonClick(u"Stop"_s);
-        QVERIFY(!b->timTimer->isActive());
+        QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
         QVERIFY(!b->pbProgressBar->isVisible());
         QVERIFY(!b->windowTitle().endsWith(u" - Quorbis"_s));
     }
@@ -320,7 +319,7 @@ private slots:
     {
         frmBrowser *b = open(QString());
         b->brwWebBrowser_StatusTextChange(url("/hovered"));
-        QCOMPARE(b->ui->txtUrl->text(), url("/hovered"));
+        QCOMPARE(child<QLineEdit>(b, "txtUrl")->text(), url("/hovered"));
         b->brwWebBrowser_NewWindow2(QString());
         QTRY_COMPARE_WITH_TIMEOUT(m_server->count("/hovered"), 1, 20000);
     }
@@ -345,19 +344,19 @@ private slots:
         mdlMain::Settings.BStatusBar = statusBar;
         frmBrowser *b = open(QString());
         b->Form_Resize();
-        QCOMPARE(b->ui->tbToolBar->isVisible(), toolBar == 1);
-        QCOMPARE(b->ui->picAddress->isVisible(), addressBar == 1);
-        QCOMPARE(b->ui->sbStatusBar->isVisible(), statusBar == 1);
-        const int t = toolBar == 1 ? b->ui->tbToolBar->height() : 0;
-        const int a = addressBar == 1 ? b->ui->picAddress->height() : 0;
-        const int s = statusBar == 1 ? b->ui->sbStatusBar->height() : 0;
+        QCOMPARE(child<QToolBar>(b, "tbToolBar")->isVisible(), toolBar == 1);
+        QCOMPARE(child<QWidget>(b, "picAddress")->isVisible(), addressBar == 1);
+        QCOMPARE(child<QStatusBar>(b, "sbStatusBar")->isVisible(), statusBar == 1);
+        const int t = toolBar == 1 ? child<QToolBar>(b, "tbToolBar")->height() : 0;
+        const int a = addressBar == 1 ? child<QWidget>(b, "picAddress")->height() : 0;
+        const int s = statusBar == 1 ? child<QStatusBar>(b, "sbStatusBar")->height() : 0;
         const int margin = Twips::toPixels(20);
         QCOMPARE(b->brwWebBrowser->geometry(),
                  QRect(margin, t + a + margin, b->width() - Twips::toPixels(40), b->height() - t - a - s - Twips::toPixels(40)));
         if (addressBar == 1) {
-            const QRect label = b->ui->lblAddress->geometry();
-            QCOMPARE(b->ui->cboAddress->x(), label.x() + label.width());
-            QCOMPARE(b->ui->cboAddress->geometry().right() + 1, b->width() - Twips::toPixels(20));
+            const QRect label = child<QLabel>(b, "lblAddress")->geometry();
+            QCOMPARE(child<QComboBox>(b, "cboAddress")->x(), label.x() + label.width());
+            QCOMPARE(child<QComboBox>(b, "cboAddress")->geometry().right() + 1, b->width() - Twips::toPixels(20));
         }
     }
 
