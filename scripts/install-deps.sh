@@ -30,8 +30,8 @@ test)
     )
     ;;
 package)
-    # dpkg-shlibdeps (CPack asks file(1) which files are libraries), and the check
-    packages+=(dpkg-dev file lintian)
+    # dpkg-shlibdeps (CPack asks file(1) which files are libraries), and the checks
+    packages+=(dpkg-dev file lintian appstream)
     ;;
 "") ;;
 *)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build-package/ and checks it with lintian:
-# an error fails the build.
+# Builds the Debian package into build-package/ and checks it with lintian
+# and its AppStream metadata with appstreamcli: an error fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh package
@@ -15,4 +15,7 @@ cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_
 cmake --build build-package -j "$(nproc)" --target quorbis quorbis_browser quorbis_net Quorbis quorbis_documents
 (cd build-package && cpack -G DEB)
 lintian --fail-on error build-package/*.deb
+# The metadata as the package installs it; screenshots are not fetched. appstreamcli fails on warnings too.
+dpkg-deb -x build-package/*.deb build-package/package-root
+appstreamcli validate --no-net build-package/package-root/usr/share/metainfo/*.metainfo.xml
 ls build-package/*.deb

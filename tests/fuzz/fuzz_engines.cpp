@@ -29,14 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (IniText::parse(once).toUtf8() != once)
         std::abort();
 
-    // An accepted description makes a slot with nothing to ignore.
+    // An accepted description makes a slot with nothing to ignore, and no long field.
     const OpenSearchRead read = ReadOpenSearch(bytes);
     if (read.engine.has_value() == !read.problem.isEmpty())
         std::abort(); // an engine, or the reason there is none
     if (read.engine) {
+        if (read.engine->shortName.size() > OpenSearchNameLength)
+            std::abort();
         for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
-            if (!MakeEngineSlot(group, 0, read.engine->entries(group)).problems.isEmpty())
+            const EngineEntries entries = read.engine->entries(group);
+            if (!MakeEngineSlot(group, 0, entries).problems.isEmpty())
                 std::abort();
+            for (const auto &entry : entries) {
+                if (entry.second.size() > OpenSearchUrlLength)
+                    std::abort();
+            }
         }
     }
     return 0;

@@ -59,8 +59,8 @@ inline SettingsRecord Settings;
 inline const QString AppTitle = QStringLiteral("Quorbis");
 }
 
-// PrivateBrowsing of the record, read from the store the first time it is needed
-// (so start-up reads what it always read); 0 when absent or unreadable.
+// PrivateBrowsing of the record, read from the store the first time it is
+// needed, not with the option keys at start-up; 0 when absent or unreadable.
 qint32 PrivateBrowsing(SettingsValues &record);
 // Stores a changed PrivateBrowsing in the record and the store.
 void SavePrivateBrowsing(SettingsValues &record, qint32 value);

@@ -140,7 +140,7 @@ std::optional<int> ProgressPercent(qint64 progress, qint64 progressMax)
 {
     if (progress == -1 || progressMax == 0 || progress >= progressMax)
         return std::nullopt;
-    // 64-bit arithmetic: the product no longer overflows for large figures.
+    // 64-bit figures, multiplied in double so that large ones don't overflow.
     const double percent = double(progress) * 100.0 / double(progressMax);
     return int(std::clamp(percent, 0.0, 100.0));
 }
