@@ -19,6 +19,9 @@ public:
     QString StartingAddress;
     // True while the window is loaded; the window clears it when it unloads.
     bool blnLoadFrm = false;
+    // Where the result area's last arrangement put the sub-window. While it
+    // stands there its minimum size gives way, so that the arrangement stays in the area.
+    QRect arrangedGeometry;
 
     // Shows the window as a child of the main window, loading it first if it is not loaded.
     virtual void ShowWindow() = 0;

@@ -1,12 +1,14 @@
 #include "gui/main/ResultArea.h"
 
 #include "core/engines/EngineDefinitions.h"
+#include "core/layout/TileGrid.h"
 #include "core/search/SearchPlan.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/common/BrowserWindow.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -206,26 +208,46 @@ void ResultArea::followAreaRounding()
     arrange(Arrangement(m_last.arrangement));
 }
 
+int ResultArea::lineUpIcons(const QRect &area)
+{
+    int left = area.left();
+    int bottom = area.bottom() + 1;
+    int rowHeight = 0;
+    const auto all = subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *sub : all) {
+        if (sub->isHidden() || !sub->isMinimized())
+            continue;
+        if (left > area.left() && left + sub->width() > area.right() + 1) {
+            bottom -= rowHeight;
+            left = area.left();
+            rowHeight = 0;
+        }
+        rowHeight = std::max(rowHeight, sub->height());
+        sub->move(left, bottom - sub->height());
+        left += sub->width();
+    }
+    return area.bottom() + 1 - (bottom - rowHeight);
+}
+
+void ResultArea::place(QMdiSubWindow *sub, const QRect &rect)
+{
+    if (auto *window = qobject_cast<BrowserWindow *>(sub->widget()))
+        window->arrangedGeometry = rect;
+    sub->setGeometry(rect);
+}
+
 void ResultArea::tile(Qt::Orientation side)
 {
     const QList<QMdiSubWindow *> windows = arrangeableWindows();
     if (windows.isEmpty())
         return;
-    const int n = int(windows.size());
     arrangeInWholeArea(side == Qt::Vertical ? TileHorizontal : TileVertical, [&](const QRect &area) {
-        // The slots cover the area exactly, and the last is never the narrower
-        // size: a window that its own minimum size widens overlaps its
-        // neighbour rather than crossing the area's far edge.
-        const int length = side == Qt::Vertical ? area.height() : area.width();
-        const auto edge = [&](int i) { return int(qint64(i) * length / n); };
-        for (int i = 0; i < n; ++i) {
-            const int start = edge(i);
-            const int size = std::max(1, edge(i + 1) - start);
+        // Minimised windows keep a strip along the bottom; the grid covers the rest exactly.
+        const QRect grid = area.adjusted(0, 0, 0, -lineUpIcons(area));
+        const QList<QRect> cells = TileGrid(int(windows.size()), grid, side);
+        for (int i = 0; i < windows.size(); ++i) {
             windows[i]->showNormal();
-            if (side == Qt::Vertical)
-                windows[i]->setGeometry(0, start, area.width(), size);
-            else
-                windows[i]->setGeometry(start, 0, size, area.height());
+            place(windows[i], cells[i]);
         }
     });
 }
@@ -236,18 +258,7 @@ void ResultArea::arrange(Arrangement arrangement)
     case Cascade: arrangeInWholeArea(Cascade, [this](const QRect &) { cascadeSubWindows(); }); break;
     case TileHorizontal: tile(Qt::Vertical); break;
     case TileVertical: tile(Qt::Horizontal); break;
-    case ArrangeIcons:
-        arrangeInWholeArea(ArrangeIcons, [this](const QRect &area) {
-            int left = 0;
-            const auto all = subWindowList(QMdiArea::CreationOrder);
-            for (QMdiSubWindow *sub : all) {
-                if (sub->isHidden() || !sub->isMinimized())
-                    continue;
-                sub->move(left, area.height() - sub->height());
-                left += sub->width();
-            }
-        });
-        break;
+    case ArrangeIcons: arrangeInWholeArea(ArrangeIcons, [this](const QRect &area) { lineUpIcons(area); }); break;
     }
 }
 

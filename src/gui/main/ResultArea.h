@@ -55,6 +55,11 @@ private:
     // The result window's title: the slot's window caption before the page title.
     void caption(EngineGroup group, int index);
     QList<QMdiSubWindow *> arrangeableWindows() const;
+    // Lines the minimised windows up along the bottom of `area`, in rows from
+    // the bottom up; returns the height the rows take.
+    int lineUpIcons(const QRect &area);
+    // Places a window, past any minimum size a result window holds.
+    void place(QMdiSubWindow *sub, const QRect &rect);
     void tile(Qt::Orientation side);
     template<typename Place>
     void arrangeInWholeArea(Arrangement arrangement, Place &&place);

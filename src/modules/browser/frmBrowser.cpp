@@ -389,9 +389,11 @@ void frmBrowser::Form_Resize()
         QWidget *outer = sub ? static_cast<QWidget *>(sub) : this;
         if (outer->isMinimized())
             return;
-        if (twips(outer->width()) < 2400)
+        // A window where the result area arranged it keeps the arrangement's size.
+        const bool arranged = outer->geometry() == arrangedGeometry;
+        if (twips(outer->width()) < 2400 && !arranged)
             outer->resize(pixels(2400), outer->height());
-        if (twips(outer->height()) < 2000)
+        if (twips(outer->height()) < 2000 && !arranged)
             outer->resize(outer->width(), pixels(2000));
 
         const SettingsRecord &settings = m_settings;

@@ -3,6 +3,7 @@
 #include "../../common/UserInput.h"
 #include "../../e2e/Desktop.h"
 #include "gui/common/BrowserWindow.h"
+#include "core/layout/TileGrid.h"
 #include "gui/main/ResultArea.h"
 #include "modules/browser/frmBrowser.h"
 
@@ -37,27 +38,16 @@ QList<QMdiSubWindow *> engineWindows(const frmMain *w)
     return windows;
 }
 
-// Why `windows` do not fill `area` exactly one after another along x (or y), or an empty text.
-QString gapsAlong(const QList<QMdiSubWindow *> &windows, const QRect &area, bool alongX)
+// Why `windows` do not stand in the tile grid of `area`, or an empty text.
+QString offGrid(const QList<QMdiSubWindow *> &windows, const QRect &area, Qt::Orientation side)
 {
-    const auto start = [alongX](const QRect &r) { return alongX ? r.left() : r.top(); };
-    const auto end = [alongX](const QRect &r) { return alongX ? r.right() : r.bottom(); };
-    QList<QRect> rects;
-    for (const QMdiSubWindow *sub : windows)
-        rects.append(sub->geometry());
-    std::sort(rects.begin(), rects.end(), [&](const QRect &a, const QRect &b) { return start(a) < start(b); });
-    QString problem;
-    QDebug(&problem) << "area" << area << "windows" << rects;
-    if (rects.isEmpty() || start(rects.first()) != start(area) || end(rects.last()) != end(area))
-        return problem;
-    for (int i = 0; i < rects.size(); ++i) {
-        const QRect across = alongX ? QRect(area.left(), rects[i].top(), area.width(), rects[i].height())
-                                    : QRect(rects[i].left(), area.top(), rects[i].width(), area.height());
-        // Each spans the area across; the next begins where this one ends (or
-        // a pixel earlier, where a window's minimum size widened it).
-        if (across != area
-            || (i > 0 && (start(rects[i]) > end(rects[i - 1]) + 1 || start(rects[i]) <= start(rects[i - 1]))))
+    const QList<QRect> cells = TileGrid(int(windows.size()), area, side);
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->geometry() != cells[i]) {
+            QString problem;
+            QDebug(&problem) << "window" << i << windows[i]->geometry() << "not" << cells[i] << "in" << area;
             return problem;
+        }
     }
     return {};
 }
@@ -76,9 +66,9 @@ QString misfit(const frmMain *w, Arranged arranged)
     }
     switch (arranged) {
     case Arranged::SideBySide:
-        return gapsAlong(windows, viewport, true);
+        return offGrid(windows, viewport, Qt::Horizontal);
     case Arranged::Stacked:
-        return gapsAlong(windows, viewport, false);
+        return offGrid(windows, viewport, Qt::Vertical);
     case Arranged::Cascade:
         for (int i = 0; i < windows.size(); ++i) {
             const QPoint corner = windows[i]->geometry().topLeft();
@@ -139,22 +129,26 @@ private slots:
         QTest::addColumn<int>("engines");
         QTest::addColumn<QString>("windowStyle");
         QTest::addColumn<QString>("browserHeight");
+        QTest::addColumn<QString>("mainWidth"); // twips
         QTest::addColumn<int>("menuKey"); // the Window menu item chosen after the search, 0 none
         QTest::addColumn<bool>("minimise");
         QTest::addColumn<Arranged>("arranged");
 
-        // The default main window is exactly five minimum browser windows wide.
-        QTest::newRow("search: five side by side") << 5 << u"2"_s << u"5000"_s << 0 << false << Arranged::SideBySide;
-        QTest::newRow("search: three side by side") << 3 << u"2"_s << u"5000"_s << 0 << false << Arranged::SideBySide;
-        QTest::newRow("search: three stacked") << 3 << u"1"_s << u"5000"_s << 0 << false << Arranged::Stacked;
-        QTest::newRow("search: five cascaded") << 5 << u"0"_s << u"5000"_s << 0 << false << Arranged::Cascade;
+        const QString width = u"12000"_s; // the first run's main window
+        QTest::newRow("search: five in the grid") << 5 << u"2"_s << u"5000"_s << width << 0 << false << Arranged::SideBySide;
+        QTest::newRow("search: three side by side") << 3 << u"2"_s << u"5000"_s << width << 0 << false << Arranged::SideBySide;
+        QTest::newRow("search: three stacked") << 3 << u"1"_s << u"5000"_s << width << 0 << false << Arranged::Stacked;
+        QTest::newRow("search: five cascaded") << 5 << u"0"_s << u"5000"_s << width << 0 << false << Arranged::Cascade;
+        // Cells narrower and lower than a result window's minimum: the windows give way.
+        QTest::newRow("search: nine in a narrow window")
+            << 9 << u"2"_s << u"5000"_s << u"5000"_s << 0 << false << Arranged::SideBySide;
         // Windows opened taller than the area, left where they open: scroll bars show until arranged.
         QTest::newRow("menu: side by side")
-            << 5 << u"3"_s << u"9000"_s << int(Qt::Key_V) << false << Arranged::SideBySide;
-        QTest::newRow("menu: stacked") << 3 << u"3"_s << u"9000"_s << int(Qt::Key_H) << false << Arranged::Stacked;
-        QTest::newRow("menu: cascade") << 5 << u"3"_s << u"9000"_s << int(Qt::Key_C) << false << Arranged::Cascade;
+            << 5 << u"3"_s << u"9000"_s << width << int(Qt::Key_V) << false << Arranged::SideBySide;
+        QTest::newRow("menu: stacked") << 3 << u"3"_s << u"9000"_s << width << int(Qt::Key_H) << false << Arranged::Stacked;
+        QTest::newRow("menu: cascade") << 5 << u"3"_s << u"9000"_s << width << int(Qt::Key_C) << false << Arranged::Cascade;
         // Side by side first, so that every title bar can be clicked.
-        QTest::newRow("menu: icons") << 3 << u"2"_s << u"5000"_s << int(Qt::Key_A) << true << Arranged::Icons;
+        QTest::newRow("menu: icons") << 3 << u"2"_s << u"5000"_s << width << int(Qt::Key_A) << true << Arranged::Icons;
     }
 
     void arrangement()
@@ -162,6 +156,7 @@ private slots:
         QFETCH(int, engines);
         QFETCH(QString, windowStyle);
         QFETCH(QString, browserHeight);
+        QFETCH(QString, mainWidth);
         QFETCH(int, menuKey);
         QFETCH(bool, minimise);
         QFETCH(Arranged, arranged);
@@ -171,7 +166,8 @@ private slots:
                           {u"Settings/TargetJ"_s, u"1"_s},
                           {u"Settings/TargetW"_s, u"0"_s},
                           {u"Settings/WindowStyle"_s, windowStyle},
-                          {u"Settings/BrowserHeight"_s, browserHeight}};
+                          {u"Settings/BrowserHeight"_s, browserHeight},
+                          {u"Settings/MainWidth"_s, mainWidth}};
         frmMain *w = f.start();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
