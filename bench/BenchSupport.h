@@ -21,6 +21,22 @@ inline QElapsedTimer &benchClock()
     return clock;
 }
 
+// How many engines a run searches: BENCH_ENGINES (1–32, all 32 by default),
+// the first ones of the engine list, Japanese first.
+inline int benchEngines()
+{
+    const int n = qEnvironmentVariableIntValue("BENCH_ENGINES");
+    return n > 0 && n <= 32 ? n : 32;
+}
+
+// BENCH_PAGES=heavy: result pages as real ones are, with about 300 KB of
+// HTML, 500 KB of script that builds a few thousand nodes as the page loads,
+// and 20 images; otherwise a light page of text.
+inline bool heavyPages()
+{
+    return qgetenv("BENCH_PAGES") == "heavy";
+}
+
 // A page server on 127.0.0.1 that also answers as a proxy, so that fake
 // engine hosts load locally. BENCH_TRACE=1 prints every request as it comes.
 class BenchServer : public QObject
@@ -30,11 +46,15 @@ public:
 
     BenchServer()
     {
-        QByteArray text;
-        for (int i = 0; i < 200; ++i)
-            text += "<p>検索結果 " + QByteArray::number(i) + " — Quorbis benchmark page with some text.</p>\n";
-        m_body = "<!doctype html><html><head><meta charset='utf-8'><title>result</title></head><body>" + text
-            + "</body></html>";
+        if (heavyPages()) {
+            makeHeavyPage();
+        } else {
+            QByteArray text;
+            for (int i = 0; i < 200; ++i)
+                text += "<p>検索結果 " + QByteArray::number(i) + " — Quorbis benchmark page with some text.</p>\n";
+            m_body = "<!doctype html><html><head><meta charset='utf-8'><title>result</title></head><body>" + text
+                + "</body></html>";
+        }
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
@@ -46,6 +66,36 @@ public:
     quint16 port() const { return m_server.serverPort(); }
 
 private:
+    void makeHeavyPage()
+    {
+        QByteArray html = "<!doctype html><html><head><meta charset='utf-8'><title>result</title>"
+                          "<script src='/bench/app.js'></script></head><body><div id='results'>\n";
+        for (int i = 0; html.size() < 300 * 1024; ++i) {
+            html += "<div class='r'><h3><a href='https://site" + QByteArray::number(i % 97) + ".example.test/page/"
+                + QByteArray::number(i) + "'>検索結果 " + QByteArray::number(i)
+                + " — a heavy benchmark result</a></h3><p>Snippet text of the result, with words that a search "
+                  "engine shows under each link to say what the page holds.</p></div>\n";
+            if (i % 40 == 0 && i / 40 < 20)
+                html += "<img width='120' height='90' src='/bench/img" + QByteArray::number(i / 40) + ".svg'>\n";
+        }
+        m_body = html + "</div></body></html>";
+        // Script that parses, runs on load and builds a DOM of a few thousand nodes.
+        QByteArray script = "var words=[";
+        for (int i = 0; script.size() < 480 * 1024; ++i)
+            script += "'word" + QByteArray::number(i) + " 検索語',";
+        script += "''];\nwindow.addEventListener('load',function(){var root=document.createElement('div');"
+                  "for(var i=0;i<3000;i++){var e=document.createElement('span');e.textContent=words[i%words.length];"
+                  "e.className='w'+(i%7);root.appendChild(e);}document.body.appendChild(root);"
+                  "var n=0;for(var j=0;j<words.length;j++)n+=words[j].length;document.title='result '+n;});\n";
+        m_script = script;
+        QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='120' height='90'>";
+        for (int i = 0; i < 60; ++i)
+            svg += "<circle cx='" + QByteArray::number(i * 2) + "' cy='" + QByteArray::number(i % 90)
+                + "' r='" + QByteArray::number(5 + i % 20) + "' fill='#" + QByteArray::number(0x234567 + i * 0x10305, 16).right(6)
+                + "'/>";
+        m_image = svg + "</svg>";
+    }
+
     void answer(QTcpSocket *socket)
     {
         QByteArray &buffer = m_buffers[socket];
@@ -54,19 +104,25 @@ private:
             return;
         if (qEnvironmentVariableIsSet("BENCH_TRACE"))
             std::fprintf(stderr, "request %lld %s\n", benchClock().elapsed(), buffer.left(buffer.indexOf("\r\n")).constData());
-        const bool favicon = buffer.left(buffer.indexOf("\r\n")).contains("/favicon.ico");
+        const QByteArray requestLine = buffer.left(buffer.indexOf("\r\n"));
+        const bool favicon = requestLine.contains("/favicon.ico");
+        const bool script = requestLine.contains("/bench/app.js");
+        const bool image = requestLine.contains("/bench/img");
         m_buffers.remove(socket);
-        const QByteArray body = favicon ? QByteArray() : m_body;
-        if (!favicon)
+        const QByteArray body = favicon ? QByteArray() : script ? m_script : image ? m_image : m_body;
+        const QByteArray type = script ? "application/javascript" : image ? "image/svg+xml" : "text/html; charset=utf-8";
+        if (!favicon && !script && !image)
             ++served;
-        socket->write(QByteArray(favicon ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK")
-                      + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->write(QByteArray(favicon ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK") + "\r\nContent-Type: " + type
+                      + "\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QByteArray m_body;
+    QByteArray m_script;
+    QByteArray m_image;
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -202,14 +258,21 @@ void whenShown(QWidget *window, Then then)
     poll->start(10);
 }
 
+// Figures a mode adds to the run's line ("key=number …").
+inline QByteArray &extraFigures()
+{
+    static QByteArray figures;
+    return figures;
+}
+
 // The run's figures on one line, as bench_compare reads them.
 inline void report(const char *name, const char *mode, SearchTiming first, SearchTiming repeat, qint64 pssKiB,
                    double prepareMs)
 {
-    std::printf("%s mode=%s first_handler_ms=%.1f first_loaded_ms=%.1f repeat_handler_ms=%.1f repeat_loaded_ms=%.1f "
-                "pss_mib=%.1f prepare_ms=%.1f\n",
-                name, mode, first.handlerMs, first.loadedMs, repeat.handlerMs, repeat.loadedMs, pssKiB / 1024.0,
-                prepareMs);
+    std::printf("%s mode=%s engines=%d first_handler_ms=%.1f first_loaded_ms=%.1f repeat_handler_ms=%.1f "
+                "repeat_loaded_ms=%.1f pss_mib=%.1f prepare_ms=%.1f%s\n",
+                name, mode, benchEngines(), first.handlerMs, first.loadedMs, repeat.handlerMs, repeat.loadedMs,
+                pssKiB / 1024.0, prepareMs, extraFigures().constData());
     std::fflush(stdout);
 }
 

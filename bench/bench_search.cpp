@@ -1,9 +1,13 @@
-// Quorbis itself: Enter with all 32 engines selected, pages from a local server,
-// then a repeat search that re-navigates the 32 open windows.
-//   bench_search cold|warm|idle|idle-prepared
+// Quorbis itself: Enter with all 32 engines selected (BENCH_ENGINES fewer),
+// pages from a local server, then a repeat search that re-navigates the open windows.
+//   bench_search cold|warm|typed|steps|idle|idle-prepared
 // cold: the first search starts Qt WebEngine; warm: it was prepared before
-// (PrepareBrowser, timed); idle / idle-prepared: no search, the memory of the
-// program at rest without and with the browser prepared once it was shown.
+// (PrepareBrowser, timed); typed: the keyword is typed at 100 ms a key, which
+// prepares the browser as it goes, then Enter (the longest waits of a key, of
+// the key bar's repaint and of the event loop are reported); steps: each step
+// of that preparation, timed on its own; idle /
+// idle-prepared: no search, the memory of the program at rest without and with
+// the browser prepared once it was shown.
 #include "BenchSupport.h"
 #include "app/Startup.h"
 #include "gui/common/MessageBoxes.h"
@@ -12,6 +16,8 @@
 #include "gui/common/BrowserWindow.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QApplication>
@@ -30,13 +36,93 @@ QList<QObject *> search(frmMain *window, int which)
     return window->findChildren<QObject *>(QStringLiteral("brwWebBrowser"));
 }
 
+// Types into the keyword box at a person's pace and measures, from the moment
+// each key was due, when the box takes it and when it repaints, and the
+// longest time the event loop did not turn.
+class Typist : public QObject
+{
+public:
+    static constexpr int KeyMs = 100;
+
+    Typist(QWidget *box, QByteArray keys, std::function<void()> done)
+        : onDone(std::move(done)), m_box(box), m_keys(std::move(keys))
+    {
+        box->installEventFilter(this);
+        m_tick.setTimerType(Qt::PreciseTimer);
+        m_tick.setInterval(1);
+        connect(&m_tick, &QTimer::timeout, this, &Typist::tick);
+        m_clock.start();
+        m_last = 0;
+        m_tick.start();
+    }
+    std::function<void()> onDone;
+    double maxKeyMs = 0;
+    double maxPaintMs = 0;
+    double maxStallMs = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_pendingKey >= 0) {
+            maxKeyMs = std::max(maxKeyMs, ms() - due(m_pendingKey));
+            m_pendingPaint = m_pendingKey;
+            m_pendingKey = -1;
+        } else if (event->type() == QEvent::Paint && m_pendingPaint >= 0) {
+            maxPaintMs = std::max(maxPaintMs, ms() - due(m_pendingPaint));
+            m_pendingPaint = -1;
+        }
+        return false;
+    }
+
+private:
+    double ms() const { return m_clock.nsecsElapsed() / 1e6; }
+    double due(int key) const { return KeyMs * (key + 1); }
+    void tick()
+    {
+        const double now = ms();
+        maxStallMs = std::max(maxStallMs, now - m_last - 1);
+        m_last = now;
+        if (m_next < m_keys.size() && now >= due(m_next)) {
+            const char c = m_keys.at(m_next);
+            m_pendingKey = m_next++;
+            const auto key = Qt::Key(Qt::Key_A + (c - 'a'));
+            QCoreApplication::postEvent(m_box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(c))));
+            QCoreApplication::postEvent(m_box, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(QLatin1Char(c))));
+        } else if (m_next == m_keys.size() && now >= due(m_next) + 1000) {
+            // The preparation's last steps follow the typing; then the person presses Enter.
+            m_tick.stop();
+            m_box->removeEventFilter(this);
+            onDone();
+        }
+    }
+
+    QWidget *m_box;
+    QByteArray m_keys;
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    qsizetype m_next = 0;
+    int m_pendingKey = -1;
+    int m_pendingPaint = -1;
+};
+
+// Enter in the keyword box, as the person presses it after typing.
+QList<QObject *> pressEnter(frmMain *window)
+{
+    QWidget *box = window->findChild<QComboBox *>(QStringLiteral("cboKeyWord"))->lineEdit();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    return window->findChildren<QObject *>(QStringLiteral("brwWebBrowser"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("cold");
-    if (mode != "cold" && mode != "warm" && mode != "idle" && mode != "idle-prepared") {
-        std::fprintf(stderr, "usage: bench_search cold|warm|idle|idle-prepared\n");
+    if (mode != "cold" && mode != "warm" && mode != "typed" && mode != "steps" && mode != "idle"
+        && mode != "idle-prepared") {
+        std::fprintf(stderr, "usage: bench_search cold|warm|typed|steps|idle|idle-prepared\n");
         return 2;
     }
     // Settings of this run only. Browsing data and cache in BENCH_HOME when
@@ -51,7 +137,10 @@ int main(int argc, char *argv[])
     QFile ini(home.path() + QStringLiteral("/XDG_CONFIG_HOME/Quorbis/Quorbis.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write("[Settings]\nSEngineJ=111111111111111111\nSEngineW=11111111111111\nTargetW=1\n"
+    const int engines = benchEngines();
+    const QByteArray japan = QByteArray(std::min(engines, 18), '1') + QByteArray(18 - std::min(engines, 18), '0');
+    const QByteArray world = QByteArray(std::max(engines - 18, 0), '1') + QByteArray(14 - std::max(engines - 18, 0), '0');
+    ini.write("[Settings]\nSEngineJ=" + japan + "\nSEngineW=" + world + "\nTargetW=1\n"
               + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
     ini.close();
 
@@ -69,6 +158,40 @@ int main(int argc, char *argv[])
                 reportIdle("quorbis", mode.constData(), totalPssKiB(), webEngineMapped());
                 QCoreApplication::exit(0);
             });
+            return;
+        }
+        if (mode == "steps") {
+            // Each step of the preparation on its own, half a second apart.
+            auto *times = new QList<double>;
+            auto *step = new QTimer(window);
+            QObject::connect(step, &QTimer::timeout, window, [step, times] {
+                QElapsedTimer clock;
+                clock.start();
+                const bool more = PrepareBrowserStep(mdlMain::Settings);
+                times->append(clock.nsecsElapsed() / 1e6);
+                if (more)
+                    return;
+                step->stop();
+                std::printf("quorbis mode=steps context_ms=%.1f library_ms=%.1f profile_ms=%.1f\n", times->value(0),
+                            times->value(1), times->value(2));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+            step->start(500);
+            return;
+        }
+        if (mode == "typed") {
+            QWidget *box = window->findChild<QComboBox *>(QStringLiteral("cboKeyWord"))->lineEdit();
+            box->setFocus();
+            auto *typist = new Typist(box, "keyword", {});
+            typist->onDone = [window, typist] {
+                extraFigures() = " max_key_wait_ms=" + QByteArray::number(typist->maxKeyMs, 'f', 1)
+                    + " max_repaint_wait_ms=" + QByteArray::number(typist->maxPaintMs, 'f', 1)
+                    + " max_stall_ms=" + QByteArray::number(typist->maxStallMs, 'f', 1)
+                    + " prepared_while_typing=" + QByteArray(webEngineMapped() ? "1" : "0");
+                runSearches(window, "quorbis", "typed", [] {}, [window] { return pressEnter(window); },
+                            [window] { return search(window, 1); });
+            };
             return;
         }
         runSearches(

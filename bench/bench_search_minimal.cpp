@@ -1,8 +1,10 @@
-// The yardstick: 32 bare QWebEngineViews in a main window, on the same addresses,
-// then the same 32 views loading the repeat search's addresses.
+// The yardstick: 32 bare QWebEngineViews (BENCH_ENGINES fewer) in a main
+// window, on the same addresses and in the same grid, then the same views
+// loading the repeat search's addresses.
 //   bench_search_minimal cold|warm
 // cold: the first search starts Qt WebEngine; warm: its profile was made before (timed).
 #include "BenchSupport.h"
+#include "core/layout/TileGrid.h"
 #include "core/search/SearchQuery.h"
 
 #include <QApplication>
@@ -24,7 +26,7 @@ QStringList addresses(int which)
         urls.append(query.strSearchURL[0][i]);
     for (int i = 0; i < WorldEngineCount; ++i)
         urls.append(query.strSearchURL[1][i]);
-    return urls;
+    return urls.mid(0, benchEngines());
 }
 
 QList<QObject *> firstSearch(QMdiArea *area, QList<QWebEngineView *> &views)
@@ -41,11 +43,10 @@ QList<QObject *> firstSearch(QMdiArea *area, QList<QWebEngineView *> &views)
         windows.append(sub);
         watched.append(view);
     }
-    // Side by side, as Quorbis arranges them, no narrower than its minimum width.
-    const QRect viewport = area->viewport()->rect();
-    const int width = viewport.width() / int(windows.size());
+    // In the grid Quorbis arranges its windows in (side by side, its default).
+    const QList<QRect> cells = TileGrid(int(windows.size()), area->viewport()->rect(), Qt::Horizontal);
     for (int i = 0; i < windows.size(); ++i)
-        windows[i]->setGeometry(i * width, 0, std::max(width, 160), viewport.height());
+        windows[i]->setGeometry(cells[i]);
     return watched;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them on a virtual X display of their own.
 #   bench/run.sh                    all of them
-#   bench/run.sh startup|keyword|search|idle
-#   PAIRS=9 bench/run.sh search     more pairs (default 7; start-up: RUNS, default 21)
+#   bench/run.sh startup|keyword|search|typed|heavy|idle
+#   PAIRS=9 bench/run.sh search     more pairs (default 7; start-up: RUNS, default 21;
+#                                   heavy pages: HEAVY_PAIRS, default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -44,6 +45,19 @@ if [ "$what" = all ] || [ "$what" = search ]; then
     for mode in cold warm; do
         echo "== search, $mode: A = Quorbis, B = 32 bare views"
         "$b/bench_compare" "$pairs" "build-bench/src/bench_search $mode" "$b/bench_search_minimal $mode" 2>>"$log"
+    done
+fi
+if [ "$what" = all ] || [ "$what" = typed ]; then
+    echo "== the browser prepared at rest, step by step (3 runs)"
+    for _ in 1 2 3; do build-bench/src/bench_search steps 2>>"$log" | tail -1; done
+    echo "== first search typed at 100 ms a key: A = typed (prepared while typing), B = warm (prepared before)"
+    "$b/bench_compare" "$pairs" "build-bench/src/bench_search typed" "build-bench/src/bench_search warm" 2>>"$log"
+fi
+if [ "$what" = all ] || [ "$what" = heavy ]; then
+    for engines in 8 16 32; do
+        echo "== heavy pages, $engines engines, cold: A = Quorbis, B = bare views"
+        BENCH_PAGES=heavy BENCH_ENGINES=$engines "$b/bench_compare" "${HEAVY_PAIRS:-3}" \
+            "build-bench/src/bench_search cold" "$b/bench_search_minimal cold" 2>>"$log"
     done
 fi
 if [ "$what" = all ] || [ "$what" = idle ]; then

@@ -31,7 +31,6 @@ void prepareSharedContexts()
 
 BrowserModule loadBrowserModule()
 {
-    prepareSharedContexts();
     const ModuleFunction found = ResolveModuleFunction(u"libquorbis_browser.so"_s, "quorbis_createBrowserWindow");
     if (!found.function)
         throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。("_s + found.problem + u')'};
@@ -73,6 +72,6 @@ ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol
 
 void InstallModuleLoaders()
 {
-    setBrowserModuleLoader(&loadBrowserModule);
+    setBrowserModuleLoader({&prepareSharedContexts, &loadBrowserModule});
     setNetProbeLoader(&loadNetModule);
 }

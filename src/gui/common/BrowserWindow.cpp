@@ -10,9 +10,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 struct Loaded
 {
-    BrowserModuleLoader loader = nullptr;
+    BrowserModuleLoader loader;
     BrowserModule module;
-    bool prepared = false;
+    bool graphics = false; // the shared OpenGL context exists
+    bool prepared = false; // the profile exists (Qt WebEngine started)
 };
 
 Loaded &loaded()
@@ -21,12 +22,21 @@ Loaded &loaded()
     return state;
 }
 
+void prepareGraphics()
+{
+    Loaded &state = loaded();
+    if (!state.graphics && state.loader.prepareGraphics)
+        state.loader.prepareGraphics();
+    state.graphics = true;
+}
+
 void load()
 {
     Loaded &state = loaded();
-    if (!state.loader)
+    if (!state.loader.load)
         throw QuorbisError{48, u"ブラウザ モジュールを読み込めません。"_s};
-    state.module = state.loader();
+    prepareGraphics();
+    state.module = state.loader.load();
 }
 } // namespace
 
@@ -54,15 +64,26 @@ void setBrowserWindowFactory(BrowserWindowFactory factory)
 
 bool PrepareBrowser(SettingsRecord &settings)
 {
-    Loaded &state = loaded();
-    if (state.prepared)
+    if (loaded().prepared)
         return false;
-    if (!state.module.create)
-        load();
-    state.prepared = true;
-    if (state.module.prepare)
-        state.module.prepare(settings);
+    while (PrepareBrowserStep(settings)) {
+    }
     return true;
+}
+
+bool PrepareBrowserStep(SettingsRecord &settings)
+{
+    Loaded &state = loaded();
+    if (!state.graphics && !state.module.create) {
+        prepareGraphics();
+    } else if (!state.module.create) {
+        load();
+    } else if (!state.prepared) {
+        state.prepared = true;
+        if (state.module.prepare)
+            state.module.prepare(settings);
+    }
+    return !state.prepared;
 }
 
 bool ClearBrowsingData()

@@ -50,9 +50,14 @@ struct BrowserModule
     void (*release)() = nullptr;
     void (*prepare)(SettingsRecord &settings) = nullptr;
 };
-// Loads the browser library; throws QuorbisError when it cannot. The
-// application installs it, so that the library is loaded at first use.
-using BrowserModuleLoader = BrowserModule (*)();
+// How the application loads the browser library, so that it is loaded at
+// first use: the application-wide OpenGL context Qt WebEngine needs, then the
+// library (which throws QuorbisError when it cannot be loaded).
+struct BrowserModuleLoader
+{
+    void (*prepareGraphics)() = nullptr;
+    BrowserModule (*load)() = nullptr;
+};
 void setBrowserModuleLoader(BrowserModuleLoader loader);
 
 // Creates a browser window, loading the browser library the first time;
@@ -67,6 +72,9 @@ void setBrowserWindowFactory(BrowserWindowFactory factory);
 // The program leaves this to its first search: prepared at rest, Qt WebEngine
 // costs over 100 MiB before anyone searches (bench/run.sh idle).
 bool PrepareBrowser(SettingsRecord &settings);
+// The same, one short step at a time (the OpenGL context, the library, the
+// profile), for the event loop to run between them: true while steps remain.
+bool PrepareBrowserStep(SettingsRecord &settings);
 
 // Clears the stored cookies, cache and site data of the result windows. Where
 // the browser has them open in this run, cookies and cache go at once and site

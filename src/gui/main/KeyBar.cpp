@@ -39,6 +39,7 @@ KeyBar::KeyBar(KeyWordHistory &history, QWidget *parent) : QWidget(parent), ui(n
     // What is searched is what was typed: history entries are offered, never filled in.
     OfferHistoryInPopup(ui->cboKeyWord);
     ui->cboKeyWord->completer()->popup()->installEventFilter(this);
+    ui->cboKeyWord->view()->installEventFilter(this);
 
     connect(ui->cmdSearch, &QPushButton::clicked, this, &KeyBar::searchRequested);
     connect(ui->cmdClear, &QPushButton::clicked, this, &KeyBar::cmdClear_Click);
@@ -142,6 +143,11 @@ void KeyBar::cmdIe_Click()
 
 bool KeyBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == ui->cboKeyWord->lineEdit()
+         && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod))
+        || (event->type() == QEvent::Show
+            && (watched == ui->cboKeyWord->view() || watched == ui->cboKeyWord->completer()->popup())))
+        emit typing();
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -45,6 +45,9 @@ signals:
     void focusHint(const QString &text);
     // The person changed the keyword.
     void keyWordEdited();
+    // A key or an input method's composition in the keyword box, or its list
+    // opened: the person is about to search.
+    void typing();
 
 public slots:
     void cmdClear_Click();

@@ -10,6 +10,7 @@
 #include "gui/enginelist/frmCheck.h"
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
+#include "gui/main/BrowserWarmUp.h"
 #include "gui/main/FlushPacer.h"
 #include "gui/main/KeyBar.h"
 #include "gui/main/ResultArea.h"
@@ -76,6 +77,7 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     setStatusBar(m_statusBar);
     m_tray = new TrayIcon(m_settings, this);
     new FlushPacer(this, [this] { return !m_results->subWindowList().isEmpty(); });
+    connect(m_keyBar, &KeyBar::typing, new BrowserWarmUp(m_settings, this), &BrowserWarmUp::personTyped);
     createEngineMenus();
     connectHandlers();
 }
