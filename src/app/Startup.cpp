@@ -15,7 +15,6 @@ frmMain *Main()
     splash->showAndPaint();
 
     auto *window = new frmMain(mdlMain::Settings);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->Load();
 
     splash->close();

@@ -2,8 +2,11 @@
 #include "app/Startup.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/BrowserWindow.h"
+#include "gui/main/frmMain.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -18,10 +21,11 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations();
     installMessageBoxes();
-    Main();
+    std::unique_ptr<frmMain> window(Main());
     const int exitCode = QApplication::exec();
     // The result windows' pages go with the main window, before their profile,
     // which writes what it keeps as it goes.
+    window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReleaseBrowser();
     return exitCode;

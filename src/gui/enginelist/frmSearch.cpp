@@ -378,6 +378,8 @@ bool frmSearch::eventFilter(QObject *watched, QEvent *event)
 
 void frmSearch::SearchWin_Show(bool japan, bool world)
 {
+    if (m_unloading)
+        return; // gone with the main window
     m_listsOn = {japan, world};
     ui->lstSearchJ->setVisible(japan);
     ui->lstSearchW->setVisible(world);

@@ -21,6 +21,7 @@
 #include "core/engines/NetProbeLoader.h"
 #include "ui_frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMdiSubWindow>
@@ -242,11 +243,9 @@ void frmMain::MDIForm_Unload()
     if (m_engineCheck)
         m_engineCheck->cancel();
     Guarded(moduleName, u"MDIForm_Unload"_s, [this] {
-        if (m_searchWindow) {
-            m_searchWindow->Form_Unload();
-            delete m_searchWindow;
-            m_searchWindow = nullptr;
-        }
+        // Closed, not deleted: its menu may be the one that opened a dialog still on the stack.
+        m_searchWindow->Form_Unload();
+        m_searchWindow->close();
         if (WindowState() == 0) {
             SaveMainGeometry({Twips::wholeFromPixels(x()), Twips::wholeFromPixels(y()),
                               Twips::wholeFromPixels(width()), Twips::wholeFromPixels(height())});
@@ -262,11 +261,32 @@ void frmMain::closeEvent(QCloseEvent *event)
     event->accept();
     if (m_unloaded)
         return;
+    endOtherWindows();
     // The child windows unload with the main window.
     m_results->closeAllSubWindows();
     m_statusBar->stopClock();
     MDIForm_Unload();
     emit unloaded();
+}
+
+void frmMain::endOtherWindows()
+{
+    // The program may end from inside a dialog's, a message box's or a menu's
+    // own event loop (a signal, the session's end, the tray): end them all, so
+    // that the stack unwinds before anything goes. What they hold is deleted
+    // with this window, after the program's event loop.
+    for (int i = 0; i < 32 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window == this || window == m_searchWindow || !window->isVisible())
+            continue;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
 }
 
 void frmMain::mnuFileExit_Click()
@@ -378,7 +398,7 @@ void frmMain::mnuViewOptions_Click()
 {
     withoutTopmost([this] { showOptionsDialog(false); });
 
-    if (m_settings.blnEngineWinChanged) {
+    if (m_settings.blnEngineWinChanged && !m_unloaded) {
         ui->mnuViewSearchJWin->setChecked(m_settings.SearchJBar != 0);
         ui->mnuViewSearchWWin->setChecked(m_settings.SearchWBar != 0);
         showEngineLists();

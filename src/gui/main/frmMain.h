@@ -115,6 +115,7 @@ private:
     // Starts a health check of `targets` in the background and shows its report.
     void CheckEngines(const QList<EngineCheck::Target> &targets);
     void checkFinished();
+    void endOtherWindows();
 
     Ui::frmMain *ui;
     SettingsRecord &m_settings;

@@ -550,7 +550,8 @@ private slots:
         ShowRecorder recorder;
         recorder.classes = {u"frmSplash"_s, u"frmMain"_s};
         qApp->installEventFilter(&recorder);
-        frmMain *w = Main();
+        const std::unique_ptr<frmMain> window(Main()); // the caller deletes it
+        frmMain *w = window.get();
         qApp->removeEventFilter(&recorder);
         // Ending the test's window must not end the test's event loops.
         QObject::disconnect(w, &frmMain::unloaded, qApp, nullptr);
@@ -563,7 +564,8 @@ private slots:
     {
         MainWindowFixture f;
         f.store.values = {{u"Data/KeyWord"_s, u"old"_s}};
-        frmMain *w = Main();
+        const std::unique_ptr<frmMain> window(Main()); // the caller deletes it
+        frmMain *w = window.get();
         QObject::disconnect(w, &frmMain::unloaded, qApp, nullptr);
         QSignalSpy unloaded(w, &frmMain::unloaded);
         QVERIFY(QTest::qWaitForWindowExposed(w));
