@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 // The real quorbis executable with a settings folder of its own; killed at
 // the end of the test whatever happened. Documents it asks the desktop to open
 // are recorded instead of opened.
@@ -18,6 +20,7 @@ public:
     QTemporaryDir config;
     QTemporaryDir bin;
     QProcess process;
+    QByteArray errors; // what the program wrote to stderr (also passed on)
 
     explicit QuorbisProcess(const QProcessEnvironment &extra = {}, const QStringList &removed = {})
     {
@@ -41,7 +44,12 @@ public:
         for (const QString &key : removed)
             env.remove(key);
         process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        QObject::connect(&process, &QProcess::readyReadStandardError, &process, [this] {
+            const QByteArray chunk = process.readAllStandardError();
+            errors += chunk;
+            std::fwrite(chunk.constData(), 1, size_t(chunk.size()), stderr);
+        });
     }
     ~QuorbisProcess()
     {

@@ -4,6 +4,7 @@
 #include "core/browser/BrowserInput.h"
 #include "modules/browser/BrowserProfile.h"
 #include "modules/browser/FindBar.h"
+#include "modules/browser/PageDialogs.h"
 #include "modules/browser/FullScreenWindow.h"
 #include "gui/common/ComboHistory.h"
 #include "gui/common/Twips.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDir>
+#include <QAuthenticator>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -76,23 +78,26 @@ protected:
     // No page of its own: a window asked for reaches newWindowRequested.
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
+    // An alert says something and asks nothing: the script goes on at once, and
+    // the message waits in the window for the person (a page that alerts in a
+    // loop holds nothing). Confirm and prompt must return the answer: the
+    // script, and Qt WebEngine with it, waits; the rest of the program goes on.
     void javaScriptAlert(const QUrl &, const QString &message) override
     {
-        QMessageBox box(QMessageBox::Information, caption(), message, QMessageBox::Ok, m_owner);
-        box.exec();
+        m_owner->pageDialogs()->ask({PageDialogs::Kind::Alert, caption(), message, {}, true},
+                                    [](const PageDialogs::Answer &) {});
     }
     bool javaScriptConfirm(const QUrl &, const QString &message) override
     {
-        QMessageBox box(QMessageBox::Question, caption(), message, QMessageBox::Ok | QMessageBox::Cancel, m_owner);
-        return box.exec() == QMessageBox::Ok;
+        return m_owner->pageDialogs()->askAndWait({PageDialogs::Kind::Confirm, caption(), message, {}, true}).accepted;
     }
     bool javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue, QString *result) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(m_owner, caption(), message, QLineEdit::Normal, defaultValue, &ok);
-        if (ok && result)
-            *result = text;
-        return ok;
+        const PageDialogs::Answer answer =
+            m_owner->pageDialogs()->askAndWait({PageDialogs::Kind::Prompt, caption(), message, defaultValue, true});
+        if (answer.accepted && result)
+            *result = answer.value;
+        return answer.accepted;
     }
 
 private:
@@ -184,6 +189,8 @@ frmBrowser::frmBrowser(SettingsRecord &settings)
     pbProgressBar->hide();
 
     ui->txtUrl->hide();
+    m_pageDialogs = new PageDialogs(this);
+    connect(m_pageDialogs, &PageDialogs::shownChanged, this, &frmBrowser::Form_Resize);
     m_findBar = new FindBar(this);
     connect(m_findBar, &FindBar::findRequested, this, &frmBrowser::findInPage);
     connect(m_findBar, &FindBar::restartRequested, this, [this] {
@@ -272,6 +279,9 @@ void frmBrowser::createView()
             brwWebBrowser->setZoomFactor(m_zoom);
     });
     connect(page, &QWebEnginePage::certificateError, this, &frmBrowser::certificateError);
+    connect(page, &QWebEnginePage::authenticationRequired, this, &frmBrowser::authenticationRequired);
+    // A page stopped from asking may ask again once the window goes elsewhere.
+    connect(page, &QWebEnginePage::loadStarted, m_pageDialogs, &PageDialogs::pageChanged);
     connect(page, &QWebEnginePage::newWindowRequested, this, &frmBrowser::newWindowRequested);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { renderProcessTerminated(status); });
@@ -308,6 +318,7 @@ void frmBrowser::ShowWindow()
         return;
     }
     m_loaded = true;
+    m_pageDialogs->reopen();
     Form_Load();
 }
 
@@ -408,6 +419,11 @@ void frmBrowser::Form_Resize()
         const int find = m_findBar->isVisible() ? m_findBar->sizeHint().height() : 0;
         if (find > 0)
             m_findBar->setGeometry(0, height() - status - find, width(), find);
+        const int question = m_pageDialogs->isVisible()
+            ? std::max(m_pageDialogs->sizeHint().height(), m_pageDialogs->heightForWidth(width()))
+            : 0;
+        if (question > 0)
+            m_pageDialogs->setGeometry(0, height() - status - find - question, width(), question);
 
         const QRect label = ui->lblAddress->geometry();
         ui->cboAddress->setGeometry(label.x() + label.width(), ui->cboAddress->y(),
@@ -415,7 +431,7 @@ void frmBrowser::Form_Resize()
                                     ui->cboAddress->height());
         if (brwWebBrowser) {
             brwWebBrowser->setGeometry(pixels(20), toolBar + address + pixels(20), std::max(0, width() - pixels(40)),
-                                       std::max(0, height() - toolBar - address - status - find - pixels(40)));
+                                       std::max(0, height() - toolBar - address - status - find - question - pixels(40)));
         }
     });
 }
@@ -440,11 +456,12 @@ void frmBrowser::closeEvent(QCloseEvent *event)
         m_highlighted.clear();
         timTimer->stop();
         m_busy = false;
+        // Questions of the page end as cancelled, and none comes while the window is closed.
+        m_pageDialogs->cancelAll(true);
         if (brwWebBrowser) {
             brwWebBrowser->page()->disconnect(this);
             brwWebBrowser->disconnect(this);
-            brwWebBrowser->deleteLater();
-            brwWebBrowser = nullptr;
+            deleteView();
         }
         pbProgressBar->hide();
         ui->cboAddress->clear();
@@ -456,6 +473,21 @@ void frmBrowser::closeEvent(QCloseEvent *event)
         Form_Unload();
     }
     event->accept();
+}
+
+void frmBrowser::deleteView()
+{
+    QPointer<QWebEngineView> view = std::exchange(brwWebBrowser, nullptr);
+    if (!m_pageDialogs->waiting()) {
+        view->deleteLater();
+        return;
+    }
+    // A script of the page still waits on the stack for its answer: the page
+    // goes once that call has returned.
+    view->hide();
+    connect(m_pageDialogs, &PageDialogs::idle, view, [view] {
+        QTimer::singleShot(0, view, [view] { delete view.data(); });
+    }, Qt::SingleShotConnection);
 }
 
 void frmBrowser::Form_Unload()
@@ -510,6 +542,8 @@ bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ChildAdded) {
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
                 child->installEventFilter(this);
+        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            m_lastGesture.start();
         } else if (event->type() == QEvent::Wheel) {
             const auto *wheel = static_cast<QWheelEvent *>(event);
             if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
@@ -554,12 +588,14 @@ void frmBrowser::timTimer_Timer()
 
 void frmBrowser::brwWebBrowser_StatusTextChange(const QString &Text)
 {
-    // The pointer leaving a link must not wipe what the window has just said.
-    if (!(Text.isEmpty() && m_noticeShown)) {
+    // The pointer leaving a link must not wipe what the window has just said,
+    // nor the same link again when the page moves under a resting pointer.
+    if (!(Text.isEmpty() && m_noticeShown) && !(Text == m_lastHovered && m_noticeShown)) {
         panels[1]->setText(Text);
         panels[1]->setStyleSheet(QString());
         m_noticeShown = false;
     }
+    m_lastHovered = Text;
     ui->txtUrl->setText(Text);
 }
 
@@ -728,18 +764,39 @@ void frmBrowser::downloadRequested(QWebEngineDownloadRequest *download)
 {
     if (!brwWebBrowser || download->page() != brwWebBrowser->page())
         return;
-    // Nothing is saved where the person has not chosen.
-    QFileDialog dialog(this, u"名前を付けて保存"_s,
-                       QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    dialog.setObjectName(u"dlgSaveDownload"_s);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(download->downloadFileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QString site = download->url().host();
+    // A click of the person's downloads; of what a page starts by itself, only
+    // the first of a burst is offered, the rest refused with one notice.
+    constexpr int gestureMs = 5000;
+    constexpr int burstMs = 10000;
+    if (m_lastGesture.isValid() && m_lastGesture.elapsed() < gestureMs) {
+        m_lastGesture.invalidate();
+    } else if (m_autoDownloads.isValid() && m_autoDownloads.elapsed() < burstMs) {
+        m_autoDownloads.start();
+        download->cancel();
+        setStatusNotice(u"%1 が自動で始めたﾀﾞｳﾝﾛｰﾄﾞ %2 件を拒否しました。"_s.arg(site).arg(++m_refusedDownloads), true);
+        return;
+    } else {
+        m_autoDownloads.start();
+        m_refusedDownloads = 0;
+    }
+    // Nothing is saved where the person has not chosen. The request must be
+    // answered before this returns, so the question waits for it.
+    const QString offered = QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation))
+                                .filePath(download->downloadFileName());
+    saveDownload(download, m_pageDialogs->askAndWait({PageDialogs::Kind::Save, site,
+                                                      u"「%1」を保存しますか？ 保存先:"_s.arg(download->downloadFileName()),
+                                                      offered, true}));
+}
+
+void frmBrowser::saveDownload(QWebEngineDownloadRequest *download, const PageDialogs::Answer &answer)
+{
+    if (!answer.accepted || answer.value.trimmed().isEmpty()) {
         download->cancel();
         setStatusNotice(u"ﾀﾞｳﾝﾛｰﾄﾞを取り消しました。"_s);
         return;
     }
-    const QFileInfo target(dialog.selectedFiles().constFirst());
+    const QFileInfo target(answer.value.trimmed());
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
 
@@ -782,28 +839,35 @@ void frmBrowser::certificateError(const QWebEngineCertificateError &error)
 {
     QWebEngineCertificateError pending = error;
     pending.defer();
-    // Asked once the engine has returned: the answer comes later.
-    QTimer::singleShot(0, this, [this, pending]() mutable {
-        const QString host = pending.url().host();
-        QMessageBox box(QMessageBox::Warning, u"ｾｷｭﾘﾃｨの警告"_s,
+    const QString host = pending.url().host();
+    m_pageDialogs->ask({PageDialogs::Kind::Certificate, u"ｾｷｭﾘﾃｨの警告"_s,
                         host + u" のｻｰﾊﾞｰ証明書を確認できません。\n"_s + certificateProblem(pending)
-                            + u"\n\n第三者がこのｻｲﾄになりすましている可能性があります。"
+                            + u"\n第三者がこのｻｲﾄになりすましている可能性があります。"
                               u"進むと、Quorbis を終了するまでこのｻｲﾄの証明書を受け入れます。"_s,
-                        QMessageBox::NoButton, this);
-        box.setObjectName(u"dlgCertificate"_s);
-        QPushButton *back = box.addButton(u"戻る(&B)"_s, QMessageBox::RejectRole);
-        QPushButton *goOn =
-            pending.isOverridable() ? box.addButton(u"このｻｲﾄへ進む(&G)"_s, QMessageBox::AcceptRole) : nullptr;
-        box.setDefaultButton(back);
-        box.setEscapeButton(back);
-        box.exec();
-        if (goOn && box.clickedButton() == goOn) {
-            pending.acceptCertificate();
-        } else {
-            pending.rejectCertificate();
-            setStatusNotice(host + u" の表示を取りやめました(証明書を確認できません)。"_s, true);
-        }
-    });
+                        {}, pending.isOverridable()},
+                       [this, pending, host](const PageDialogs::Answer &answer) mutable {
+                           if (answer.accepted) {
+                               pending.acceptCertificate();
+                           } else {
+                               pending.rejectCertificate();
+                               setStatusNotice(host + u" の表示を取りやめました(証明書を確認できません)。"_s, true);
+                           }
+                       });
+}
+
+void frmBrowser::authenticationRequired(const QUrl &url, QAuthenticator *authenticator)
+{
+    const PageDialogs::Answer answer = m_pageDialogs->askAndWait(
+        {PageDialogs::Kind::Password, url.host(),
+         url.host() + u" がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています。"_s
+             + (authenticator->realm().isEmpty() ? QString() : u" (「"_s + authenticator->realm() + u"」)"_s),
+         {}, true});
+    if (!answer.accepted) {
+        *authenticator = QAuthenticator(); // no credentials: the page gets its refusal
+        return;
+    }
+    authenticator->setUser(answer.value);
+    authenticator->setPassword(answer.password);
 }
 
 void frmBrowser::newWindowRequested(QWebEngineNewWindowRequest &request)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gui/common/BrowserWindow.h"
+#include "modules/browser/PageDialogs.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -10,6 +12,7 @@ class FindBar;
 class SettingsRecord;
 class FullScreenWindow;
 class QAction;
+class QAuthenticator;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -54,6 +57,8 @@ public:
     void ShowNotice(const QString &text) override;
 
     FindBar *findBar() const { return m_findBar; }
+    // What the page asks the person, inside this window.
+    PageDialogs *pageDialogs() const { return m_pageDialogs; }
     double zoomFactor() const { return m_zoom; }
     // The one run by an open full-screen request, else null.
     FullScreenWindow *fullScreenWindow() const;
@@ -93,12 +98,16 @@ private:
     void createView();
     void layoutBars(int toolBarHeight, int addressHeight, int statusHeight);
     void downloadRequested(QWebEngineDownloadRequest *download);
+    void saveDownload(QWebEngineDownloadRequest *download, const PageDialogs::Answer &answer);
     void certificateError(const QWebEngineCertificateError &error);
     void newWindowRequested(QWebEngineNewWindowRequest &request);
     void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void fullScreenRequested(QWebEngineFullScreenRequest request);
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
+    void authenticationRequired(const QUrl &url, QAuthenticator *authenticator);
+    // The view goes, once no question of its page waits on the stack.
+    void deleteView();
 
     Ui::frmBrowser *ui;
     SettingsRecord &m_settings;
@@ -106,12 +115,19 @@ private:
     bool m_busy = false;
     bool m_blnListUpdating = false;
     FindBar *m_findBar = nullptr;
+    PageDialogs *m_pageDialogs = nullptr;
+    // The person's last click or key in the page: a download it starts is theirs.
+    QElapsedTimer m_lastGesture;
+    // A burst of downloads the page started by itself: its first, and how many were refused.
+    QElapsedTimer m_autoDownloads;
+    int m_refusedDownloads = 0;
     double m_zoom = 1.0;
     // The text find-across-windows highlights; empty while the find bar searches.
     QString m_highlighted;
     QPointer<FullScreenWindow> m_fullScreen;
     // Status panel 2 holds something the window said, not a link's address.
     bool m_noticeShown = false;
+    QString m_lastHovered;
 };
 
 // The progress bar value for a progress event; nothing when the bar stays as

@@ -6,6 +6,7 @@
 #include "modules/browser/frmBrowser.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -75,8 +76,8 @@ inline QWidget *pageSurface(frmBrowser *b)
     QVariant box;
     bool answered = false;
     b->brwWebBrowser->page()->runJavaScript(
-        QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
-                       "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+        QStringLiteral("(function(){var e=document.querySelector('%1'),r=e.getBoundingClientRect(),a=e.closest('a[href]');"
+                       "return [r.left + r.width / 2, r.top + r.height / 2, a ? a.href : ''];})()")
             .arg(selector),
         [&](const QVariant &result) {
             box = result;
@@ -85,11 +86,16 @@ inline QWidget *pageSurface(frmBrowser *b)
     if (!QTest::qWaitFor([&] { return answered; }, 10000))
         return false;
     const QVariantList centre = box.toList();
-    if (centre.size() != 2)
+    if (centre.size() != 3)
         return false;
     const double zoom = b->brwWebBrowser->zoomFactor();
-    UserInput::click(pageSurface(b),
-                     QPoint(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom)));
+    const QPoint point(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom));
+    // The pointer comes to rest first: over a link, the status bar names it
+    // before the click, as it does for a person.
+    QTest::mouseMove(pageSurface(b), point);
+    if (const QString link = centre[2].toString(); !link.isEmpty())
+        QTest::qWaitFor([&] { return child<QLabel>(b, "sbPanel2")->text() == link; }, 5000);
+    UserInput::click(pageSurface(b), point);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/browser/BrowsingData.h"
 #include "modules/browser/FindBar.h"
 #include "modules/browser/FullScreenWindow.h"
+#include "modules/browser/PageDialogs.h"
 #include "core/settings/SettingsRecord.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,10 @@
 #include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWheelEvent>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <csignal>
 
@@ -42,6 +47,33 @@ QByteArray page(const QByteArray &title, const QByteArray &body)
 QString statusText(frmBrowser *b)
 {
     return child<QLabel>(b, "sbPanel2")->text();
+}
+
+// Acts on the question a window's page asks, once it shows, from the event
+// loop that waits for the answer (a script's dialog holds one); the flag tells
+// whether it ran.
+template<typename Act>
+std::shared_ptr<bool> whenAsked(frmBrowser *b, Act act, int timeoutMs = 20000)
+{
+    auto acted = std::make_shared<bool>(false);
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    const QDeadlineTimer deadline(timeoutMs);
+    QPointer<frmBrowser> window = b;
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *bar = window ? window->findChild<QWidget *>(u"picPageDialog"_s) : nullptr;
+        if (bar && bar->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            *acted = true;
+            act(bar);
+        } else if (deadline.hasExpired() || !window) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+    return acted;
 }
 
 } // namespace
@@ -91,6 +123,30 @@ private slots:
             "<script>setTimeout(function(){ window.open('/unasked-target'); }, 10);</script>unasked")));
         m_server->pages.insert("/dialogs", HttpServer::html(page("Dialogs page",
             "<button id='alert' onclick=\"alert('hello')\">alert</button>")));
+        m_server->pages.insert("/asking", HttpServer::html(page("asking",
+            "<button id='ask' onclick=\"var a=[];for(var i=0;i<5;i++)a.push(confirm('q'+i)?1:0);"
+            "document.title='answers '+a.join(',')\">ask</button>")));
+        // Thirty downloads started by the page itself, and a link to click.
+        m_server->pages.insert("/burst", HttpServer::html(page("burst",
+            "<a id='get' href='/file'>get</a><script>setTimeout(function(){for(var i=0;i<30;i++){"
+            "var a=document.createElement('a');a.href='/file?'+i;a.download='f'+i;document.body.appendChild(a);a.click();}},50);"
+            "</script>")));
+        HttpServer::Page locked;
+        locked.status = "401 Unauthorized";
+        locked.headers = "WWW-Authenticate: Basic realm=\"quorbis\"\r\n";
+        locked.body = page("locked", "no");
+        HttpServer *server = m_server;
+        m_server->handler = [locked, server](const QByteArray &target) -> std::optional<HttpServer::Page> {
+            if (!target.startsWith("/private"))
+                return std::nullopt;
+            // quorbis:secret
+            if (server->headers.last().contains("Authorization: Basic cXVvcmJpczpzZWNyZXQ="))
+                return HttpServer::html(page("inside", "welcome"));
+            // A realm of each address's own: the browser keeps what it was told per realm.
+            HttpServer::Page asked = locked;
+            asked.headers = "WWW-Authenticate: Basic realm=\"" + target + "\"\r\n";
+            return asked;
+        };
         m_server->pages.insert("/video", HttpServer::html(page("video",
             "<button id='full' onclick='document.documentElement.requestFullscreen()'>full</button>")));
         HttpServer::Page file;
@@ -249,20 +305,132 @@ private slots:
         QCOMPARE(m_area->subWindowList().size(), 1);
     }
 
+    // A script's dialog shows inside its window, under the window's caption.
     void scriptDialogsCarryTheCaption()
     {
         frmBrowser *b = openLoaded("/dialogs");
-        QString title;
+        QString heading;
         QString text;
-        const auto acted = whenModal<QMessageBox>([&](QMessageBox *box) {
-            title = box->windowTitle();
-            text = box->text();
-            QTest::keyClick(box, Qt::Key_Return);
+        const auto acted = whenAsked(b, [&](QWidget *bar) {
+            heading = child<QLabel>(bar, "lblPageDialogHeading")->text();
+            text = child<QLabel>(bar, "lblPageDialogText")->text();
+            UserInput::click(child<QPushButton>(bar, "cmdPageDialogOK"));
         });
         QVERIFY(clickElement(b, u"#alert"_s));
         QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
-        QCOMPARE(title, u"Dialogs page"_s);
+        QCOMPARE(heading, u"Dialogs page"_s);
         QCOMPARE(text, u"hello"_s);
+        QTRY_VERIFY(!child<QWidget>(b, "picPageDialog")->isVisible());
+    }
+
+    // From a page's second dialog on, the person may stop its dialogs: the
+    // rest are answered as cancelled until the window goes elsewhere.
+    void stoppingAPagesDialogs()
+    {
+        frmBrowser *b = openLoaded("/asking");
+        QList<bool> stopOffered;
+        const std::function<void(QWidget *)> answer = [&](QWidget *bar) {
+            stopOffered.append(child<QCheckBox>(bar, "chkPageDialogStop")->isVisible());
+            if (stopOffered.size() == 2)
+                UserInput::click(child<QCheckBox>(bar, "chkPageDialogStop"));
+            UserInput::click(child<QPushButton>(bar, "cmdPageDialogOK"));
+            if (stopOffered.size() < 2)
+                whenAsked(b, answer);
+        };
+        whenAsked(b, answer);
+        QVERIFY(clickElement(b, u"#ask"_s));
+        // Two confirms answered OK, the other three cancelled without a question.
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), u"answers 1,1,0,0,0"_s, 20000);
+        QCOMPARE(stopOffered, (QList<bool>{false, true}));
+        // Elsewhere and back: the page asks again, every one of its questions.
+        b->Navigate(url("/none"));
+        QVERIFY(loaded(b, url("/none")));
+        b->Navigate(url("/asking"));
+        QVERIFY(loaded(b, url("/asking")));
+        int asked = 0;
+        const std::function<void(QWidget *)> cancel = [&](QWidget *bar) {
+            UserInput::click(child<QPushButton>(bar, "cmdPageDialogCancel"));
+            if (++asked < 5)
+                whenAsked(b, cancel);
+        };
+        whenAsked(b, cancel);
+        QVERIFY(clickElement(b, u"#ask"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(b->LocationName(), u"answers 0,0,0,0,0"_s, 20000);
+        QCOMPARE(asked, 5);
+    }
+
+    // While one window's page waits for an answer, a window of another site works.
+    void otherWindowsWorkWhileAPageAsks()
+    {
+        // Another site: a page of the same site shares the waiting page's renderer.
+        frmBrowser *other = open(m_area, u"http://localhost:%1/words"_s.arg(m_server->port()));
+        QVERIFY(loaded(other, u"http://localhost:%1/words"_s.arg(m_server->port())));
+        frmBrowser *b = openLoaded("/dialogs");
+        m_area->tileSubWindows(); // side by side, so that a click reaches the window meant
+        bool otherWent = false;
+        const auto acted = whenAsked(b, [&](QWidget *bar) {
+            // The other window goes to a page typed into its address box.
+            typeAddress(other, u"http://localhost:%1/one"_s.arg(m_server->port()));
+            UserInput::key(other, Qt::Key_Return);
+            otherWent = loaded(other, u"http://localhost:%1/one"_s.arg(m_server->port()))
+                && other->LocationName() == u"one"_s;
+            UserInput::click(child<QPushButton>(bar, "cmdPageDialogOK"));
+        });
+        QVERIFY(clickElement(b, u"#alert"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
+        QVERIFY(otherWent);
+    }
+
+    // Closing the window answers its page's question as cancelled.
+    void closingTheWindowCancelsTheQuestion()
+    {
+        frmBrowser *b = openLoaded("/dialogs");
+        const auto acted = whenAsked(b, [b](QWidget *) { b->Unload(); });
+        QVERIFY(clickElement(b, u"#alert"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
+        QTRY_VERIFY(!b->blnLoadFrm);
+        QTRY_VERIFY(!b->findChild<QWebEngineView *>());
+        // Shown again, the window loads a page afresh and its questions come in.
+        b->ShowWindow();
+        QVERIFY(loaded(b, url("/dialogs")));
+        const auto again = whenAsked(b, [](QWidget *bar) { UserInput::click(child<QPushButton>(bar, "cmdPageDialogOK")); });
+        QVERIFY(clickElement(b, u"#alert"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*again, 10000);
+    }
+
+    // A password the page asks for, inside its window.
+    void authentication_data()
+    {
+        QTest::addColumn<bool>("logIn");
+        // Cancelled first: once logged in, the browser sends the password unasked.
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("logged in") << true;
+    }
+    void authentication()
+    {
+        QFETCH(bool, logIn);
+        frmBrowser *b = openLoaded("/none");
+        QString text;
+        const auto acted = whenAsked(b, [&](QWidget *bar) {
+            text = child<QLabel>(bar, "lblPageDialogText")->text();
+            if (logIn) {
+                UserInput::click(child<QLineEdit>(bar, "txtPageDialogValue"));
+                UserInput::type(b, u"quorbis"_s);
+                UserInput::click(child<QLineEdit>(bar, "txtPageDialogPassword"));
+                UserInput::type(b, u"secret"_s);
+                UserInput::key(b, Qt::Key_Return);
+            } else {
+                UserInput::click(child<QPushButton>(bar, "cmdPageDialogCancel"));
+            }
+        });
+        const QString address = url(logIn ? "/private-in" : "/private-out");
+        b->Navigate(address);
+        QTRY_VERIFY_WITH_TIMEOUT(*acted, 20000);
+        QVERIFY2(text.startsWith(u"127.0.0.1 がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています。"_s), qPrintable(text));
+        if (logIn)
+            QVERIFY(loaded(b, address) && b->LocationName() == u"inside"_s);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!b->Busy() && b->LocationName() != u"inside"_s, 20000);
     }
 
     void downloads_data()
@@ -277,24 +445,27 @@ private slots:
         QTemporaryDir chosen;
         const QString target = chosen.filePath(u"kept.bin"_s);
         frmBrowser *b = openLoaded("/files");
-        const auto acted = whenModal<QFileDialog>([&](QFileDialog *dialog) {
-            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
-            if (save && name) {
-                name->selectAll();
-                QTest::keyClicks(name, target);
+        QString offered;
+        const auto acted = whenAsked(b, [&](QWidget *bar) {
+            auto *name = child<QLineEdit>(bar, "txtPageDialogValue");
+            offered = name->text();
+            if (save) {
+                UserInput::click(name);
+                UserInput::key(b, Qt::Key_A, Qt::ControlModifier);
+                UserInput::type(b, target);
+                UserInput::key(b, Qt::Key_Return);
+            } else {
+                UserInput::click(child<QPushButton>(bar, "cmdPageDialogCancel"));
             }
-            // The first key may only close the offered completions, as for a person.
-            for (int i = 0; i < 2 && dialog->isVisible(); ++i)
-                QTest::keyClick(dialog->windowHandle(), save ? Qt::Key_Return : Qt::Key_Escape);
-            if (dialog->isVisible()) {
-                qWarning("the save dialog did not close");
-                QMetaObject::invokeMethod(dialog, "reject");
-            }
-        }, 60000);
+        });
         QVERIFY(clickElement(b, u"#get"_s));
         QTRY_VERIFY_WITH_TIMEOUT(*acted, 10000);
+        QCOMPARE(QFileInfo(offered).fileName(), u"result.bin"_s);
+        QCOMPARE(QFileInfo(offered).absolutePath(),
+                 QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absoluteFilePath());
         if (save) {
-            QTRY_VERIFY_WITH_TIMEOUT(statusText(b).startsWith(u"ﾀﾞｳﾝﾛｰﾄﾞが完了しました"_s), 20000);
+            if (!QTest::qWaitFor([b] { return statusText(b).startsWith(u"ﾀﾞｳﾝﾛｰﾄﾞが完了しました"_s); }, 20000))
+                QFAIL(qPrintable(u"the status bar says: "_s + statusText(b)));
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("Quorbis download\n\x01\x02\xff", 20));
@@ -304,6 +475,31 @@ private slots:
             const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
             QVERIFY(!QFileInfo::exists(QDir(downloads).filePath(u"result.bin"_s)));
         }
+    }
+
+    // Downloads a page starts by itself: the first of a burst is offered, the
+    // rest refused with one notice that names the site; a click still downloads.
+    void downloadBurst()
+    {
+        frmBrowser *b = openLoaded("/none");
+        int asked = 0;
+        const std::function<void(QWidget *)> cancel = [&](QWidget *bar) {
+            ++asked;
+            UserInput::click(child<QPushButton>(bar, "cmdPageDialogCancel"));
+        };
+        whenAsked(b, cancel);
+        b->Navigate(url("/burst"));
+        // One notice counts them (Chromium itself lets only so many through).
+        static const QRegularExpression notice(u"^127\\.0\\.0\\.1 が自動で始めたﾀﾞｳﾝﾛｰﾄﾞ ([0-9]+) 件を拒否しました。$"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(notice.match(statusText(b)).hasMatch(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->count("/file") >= 5, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(notice.match(statusText(b)).captured(1).toInt() >= 4, 10000);
+        QCOMPARE(asked, 1);
+        // A click of the person's downloads, burst or not.
+        const auto clicked = whenAsked(b, cancel);
+        QVERIFY(clickElement(b, u"#get"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(*clicked, 10000);
+        QCOMPARE(asked, 2);
     }
 
     void certificates_data()
@@ -321,16 +517,13 @@ private slots:
         const QString address = secure.base() + u"/secure"_s;
         frmBrowser *b = openLoaded("/none");
         QString text;
-        const auto acted = whenModal<QMessageBox>([&](QMessageBox *box) {
-            text = box->text();
-            if (goOn) {
-                for (QAbstractButton *button : box->buttons())
-                    if (button->text().startsWith(u"このｻｲﾄへ進む"_s))
-                        QTest::mouseClick(button, Qt::LeftButton);
-            } else {
-                QTest::keyClick(box, Qt::Key_Return);
-            }
-        }, 60000);
+        const auto acted = whenAsked(b, [&](QWidget *bar) {
+            text = child<QLabel>(bar, "lblPageDialogText")->text();
+            if (goOn)
+                UserInput::click(child<QPushButton>(bar, "cmdPageDialogOK"));
+            else
+                UserInput::click(child<QPushButton>(bar, "cmdPageDialogCancel"));
+        });
         b->Navigate(address);
         QTRY_VERIFY_WITH_TIMEOUT(*acted, 20000);
         QVERIFY2(text.startsWith(u"127.0.0.1 のｻｰﾊﾞｰ証明書を確認できません。"_s), qPrintable(text));
