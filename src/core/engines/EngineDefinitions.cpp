@@ -50,9 +50,10 @@ std::optional<EngineHealth> readHealth(const IniText &text, EngineGroup group, i
 
 } // namespace
 
-QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost) const
+QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost,
+                           const KeyWordEncoder &encode) const
 {
-    const QString keyword = KeyWordFormText(url.form, charset, forms, text);
+    const QString keyword = TemplateKeyWord(url, charset, forms, text, encode);
     if (relative)
         return u"http://"_s + searchHost + url.before + keyword + url.after;
     return url.before + keyword + url.after;
@@ -67,6 +68,11 @@ QString QueryKey(EngineGroup group, SearchCondition condition)
 {
     if (group == EngineGroup::World)
         return u"Query"_s;
+    return ConditionQueryKey(condition);
+}
+
+QString ConditionQueryKey(SearchCondition condition)
+{
     switch (condition) {
     case ConditionNone: return u"QueryNone"_s;
     case ConditionAnd: return u"QueryAnd"_s;
@@ -84,6 +90,16 @@ QStringList SlotKeys(EngineGroup group)
     return keys;
 }
 
+QStringList AllowedSlotKeys(EngineGroup group)
+{
+    QStringList keys = SlotKeys(group);
+    if (group == EngineGroup::World) {
+        for (int c = 0; c < 3; ++c)
+            keys.append(ConditionQueryKey(SearchCondition(c)));
+    }
+    return keys;
+}
+
 EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &entries)
 {
     EngineSlot slot;
@@ -94,7 +110,7 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
     for (int c = 0; c < 3; ++c)
         slot.query[c].url = builtInQuery(group, index, SearchCondition(c));
 
-    const QStringList keys = SlotKeys(group);
+    const QStringList keys = AllowedSlotKeys(group);
     const auto ignore = [&slot](const QString &key, const QString &why) {
         slot.problems.append(key + u" を無視しました: "_s + why);
     };
@@ -113,6 +129,8 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             ignore(key, u"対応していない文字ｺｰﾄﾞ「"_s + value + u"」です (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP)"_s);
     }
 
+    // An overseas slot's query of one condition counts over its Query, wherever it stands.
+    std::array<std::optional<EngineQuery>, 3> conditionQueries;
     for (const auto &[key, value] : entries) {
         if (!keys.contains(key)) {
             ignore(key, u"このｸﾞﾙｰﾌﾟでは使えないｷｰです"_s);
@@ -147,16 +165,20 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
                 continue;
             }
             const EngineQuery query{*check.url, false, charset.value_or(Charset::Utf8)};
-            if (group == EngineGroup::World) {
+            if (key == QueryKey(EngineGroup::World, ConditionNone)) {
                 slot.query.fill(query);
             } else {
                 for (int c = 0; c < 3; ++c) {
-                    if (key == QueryKey(group, SearchCondition(c)))
-                        slot.query[c] = query;
+                    if (key == ConditionQueryKey(SearchCondition(c)))
+                        conditionQueries[c] = query;
                 }
             }
             slot.overriddenKeys.append(key);
         }
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (conditionQueries[c])
+            slot.query[c] = *conditionQueries[c];
     }
     slot.overriddenKeys.removeDuplicates();
     return slot;

@@ -19,8 +19,10 @@ struct EngineQuery
     bool relative = true;
     Charset charset = Charset::Utf8; // of {searchTerms}
 
-    // The URL for the keyword; `searchHost` is used for a built-in template only.
-    QString build(const KeyWordForms &forms, const QString &text, QStringView searchHost) const;
+    // The URL for the keyword; `searchHost` is used for a built-in template
+    // only, `encode` for a template that joins the words only.
+    QString build(const KeyWordForms &forms, const QString &text, QStringView searchHost,
+                  const KeyWordEncoder &encode) const;
     // Whether the keyword travels in a Japanese charset (code page 932 and its relatives).
     bool japaneseCharset() const { return IsJapaneseCharset(url.form, charset); }
 };
@@ -35,7 +37,7 @@ struct EngineSlot
     QString listCaption;
     QString windowCaption; // empty: the result window shows the page title alone
     QString home;
-    std::array<EngineQuery, 3> query; // by condition; an overseas slot has one query in all three
+    std::array<EngineQuery, 3> query; // by condition; an overseas slot's Query fills all three
     QStringList overriddenKeys;       // keys whose values are in use
     QStringList problems;             // what was ignored, and why (Japanese)
     std::optional<EngineHealth> health;
@@ -47,10 +49,15 @@ struct EngineSlot
 
 // engines.ini's group of a slot: "Japan0" … "Japan17", "World0" … "World13".
 QString SlotGroupName(EngineGroup group, int index);
-// The keys a slot's group may hold, in the order the editor writes them.
+// The keys the editor shows for a slot's group, in the order it writes them.
 QStringList SlotKeys(EngineGroup group);
+// Every key a slot's group may hold: an overseas slot may also hold one query
+// per condition (QueryNone, QueryAnd, QueryOr), each in place of its Query.
+QStringList AllowedSlotKeys(EngineGroup group);
 // The key of a query template: QueryNone/QueryAnd/QueryOr, or Query for an overseas slot.
 QString QueryKey(EngineGroup group, SearchCondition condition);
+// The key of the query of one condition, for either group: QueryNone/QueryAnd/QueryOr.
+QString ConditionQueryKey(SearchCondition condition);
 
 // The slot from its built-in definition and the entries of its group.
 EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &entries);
