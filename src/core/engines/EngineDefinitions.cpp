@@ -106,6 +106,7 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
     const EngineCaptions &captions = engineCaptions(group, index);
     slot.menuCaption = captions.menu.toString();
     slot.listCaption = captions.list.toString();
+    slot.optionsCaption = captions.options.toString();
     slot.home = homePageUrl(group, index);
     for (int c = 0; c < 3; ++c)
         slot.query[c].url = builtInQuery(group, index, SearchCondition(c));
@@ -146,6 +147,7 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             use(key, slot.menuCaption, value);
         } else if (key == keyListCaption) {
             use(key, slot.listCaption, value);
+            slot.optionsCaption = value;
         } else if (key == keyWindowCaption) {
             use(key, slot.windowCaption, value);
         } else if (key == keyHome) {
@@ -187,7 +189,9 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
 QString EngineSlot::toolTip() const
 {
     QStringList lines;
-    if (overridden())
+    if (fromPresentDaySet)
+        lines.append(u"ｴﾝｼﾞﾝ一式: 現在のｻｲﾄ"_s);
+    else if (overridden())
         lines.append(u"engines.ini で変更: "_s + overriddenKeys.join(u", "_s));
     lines += problems;
     if (health)
@@ -218,13 +222,21 @@ void EngineDefinitions::parse(const QByteArray &text)
     rebuild();
 }
 
+void EngineDefinitions::setPresentDaySet(const QByteArray &text)
+{
+    m_presentDay = IniText::parse(text);
+    rebuild();
+}
+
 void EngineDefinitions::rebuild()
 {
     const auto fill = [this](EngineGroup group, auto &table) {
         for (int i = 0; i < int(table.size()); ++i) {
             EngineSlot &slot = table[i];
             const QString name = SlotGroupName(group, i);
-            slot = MakeEngineSlot(group, i, m_text.entries(name));
+            const EngineEntries entries = m_text.entries(name);
+            slot = MakeEngineSlot(group, i, entries);
+            slot.fromPresentDaySet = !entries.isEmpty() && entries == m_presentDay.entries(name);
             for (const int line : m_text.unreadableLines(name))
                 slot.problems.append(u"%1 行目を無視しました: ｷｰ=値 の形ではありません"_s.arg(line));
             slot.health = readHealth(m_text, group, i);

@@ -36,13 +36,18 @@ struct EngineSlot
     QString menuCaption;
     QString listCaption;
     QString windowCaption; // empty: the result window shows the page title alone
+    QString optionsCaption; // the options dialog's: the built-in one unless ListCaption is given
     QString home;
     std::array<EngineQuery, 3> query; // by condition; an overseas slot's Query fills all three
     QStringList overriddenKeys;       // keys whose values are in use
     QStringList problems;             // what was ignored, and why (Japanese)
     std::optional<EngineHealth> health;
+    // The group is the present-day set's group for this slot, as shipped.
+    bool fromPresentDaySet = false;
 
     bool overridden() const { return !overriddenKeys.isEmpty(); }
+    // Changed by the person: overridden, and not as the present-day set has it.
+    bool changedByPerson() const { return overridden() && !fromPresentDaySet; }
     // The engine list row's tooltip: what is overridden, what was ignored, the last check.
     QString toolTip() const;
 };
@@ -76,6 +81,8 @@ public:
     void read(const QString &fileName);
     // Takes the text of an engines.ini; the file name stays.
     void parse(const QByteArray &text);
+    // The present-day set as shipped, so that its slots are told from the person's changes.
+    void setPresentDaySet(const QByteArray &text);
     QString fileName() const { return m_fileName; }
 
     const EngineSlot &slot(EngineGroup group, int index) const;
@@ -102,6 +109,7 @@ private:
 
     QString m_fileName;
     IniText m_text;
+    IniText m_presentDay;
     std::array<EngineSlot, JapanEngineCount> m_japan;
     std::array<EngineSlot, WorldEngineCount> m_world;
 };

@@ -109,7 +109,7 @@ void frmSearch::applyEngineDefinitions()
             QListWidgetItem *row = lst->item(i);
             row->setText(slot.listCaption);
             QFont font = row->font();
-            font.setItalic(slot.overridden());
+            font.setItalic(slot.changedByPerson());
             row->setFont(font);
             row->setToolTip(slot.toolTip());
             row->setIcon(slot.health ? HealthMark(slot.health->overall()) : QIcon());

@@ -48,6 +48,8 @@ public:
     void keepOwnedWindowsAbove();
     // How long the health check waits for each answer.
     void setCheckTimeout(int ms) { m_checkTimeoutMs = ms; }
+    // Where the present-day engine set is read from (by default the one installed with the program).
+    void setPresentDaySetFile(const QString &fileName);
 
 signals:
     // The unload has run: the program may end.
@@ -66,6 +68,9 @@ private slots:
 
     void mnuSearchEngine_Click(EngineGroup group, int Index);
     void mnuSearchEdit_Click();
+    void mnuSearchSetCurrent_Click();
+    void mnuSearchSetStandard_Click();
+    void mnuSearchSetRestore_Click();
     void mnuSearchCheck_Click();
     void mnuViewKeybar_Click();
     void mnuViewStatusBar_Click();
@@ -110,6 +115,11 @@ private:
     void trayIconActivated(bool restore);
     // Menus, engine list, report and result windows in line with the engine definitions.
     void applyEngineDefinitions();
+    // The ｴﾝｼﾞﾝ一式 items as engines.ini now is.
+    void showEngineSet();
+    QByteArray presentDaySet() const;
+    // Asks, then gives engines.ini `text` (the person's own file copied aside first).
+    void switchEngineSet(const QByteArray &text, const QString &name);
     // The engine editor, modal, opened on one slot.
     void ShowEngineEditor(EngineGroup group, int index);
     // Starts a health check of `targets` in the background and shows its report.
@@ -133,6 +143,7 @@ private:
     EngineCheck *m_engineCheck = nullptr;
     frmCheck *m_checkReport = nullptr;
     int m_checkTimeoutMs = EngineCheck::DefaultTimeoutMs;
+    QString m_presentDaySetFile;
     QPointer<frmOptions> m_trayOptions;
     QPointer<frmAbout> m_trayAbout;
     qint32 lngWindowState = 0;
