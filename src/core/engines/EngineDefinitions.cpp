@@ -18,6 +18,9 @@ const QString keyWindowCaption = u"WindowCaption"_s;
 const QString keyHome = u"Home"_s;
 const QString keyCharset = u"Charset"_s;
 const QString keyCheckDate = u"Date"_s;
+const QString keySearchDate = u"SearchDate"_s;
+const QString keySearch = u"Search"_s;
+const QString keySearchTime = u"SearchTime"_s;
 
 QString checkGroupName(EngineGroup group, int index)
 {
@@ -46,6 +49,25 @@ std::optional<EngineHealth> readHealth(const IniText &text, EngineGroup group, i
     health.home = *homeOutcome;
     health.query = *queryOutcome;
     return health;
+}
+
+std::optional<SearchRecord> readSearch(const IniText &text, EngineGroup group, int index)
+{
+    const QString name = checkGroupName(group, index);
+    const std::optional<QString> date = text.value(name, keySearchDate);
+    const std::optional<QString> token = text.value(name, keySearch);
+    if (!date || !token)
+        return std::nullopt;
+    SearchRecord record;
+    record.searched = QDateTime::fromString(*date, Qt::ISODate);
+    const std::optional<ProbeOutcome> outcome = OutcomeFromToken(*token);
+    if (!record.searched.isValid() || !outcome)
+        return std::nullopt;
+    record.outcome.outcome = *outcome;
+    bool number = false;
+    const qint64 elapsed = text.value(name, keySearchTime).value_or(QString()).toLongLong(&number);
+    record.outcome.elapsedMs = number && elapsed >= 0 ? elapsed : -1;
+    return record;
 }
 
 } // namespace
@@ -196,7 +218,18 @@ QString EngineSlot::toolTip() const
     lines += problems;
     if (health)
         lines.append(health->summary());
+    if (lastSearch)
+        lines.append(lastSearch->summary());
     return lines.join(u'\n');
+}
+
+std::optional<HealthClass> EngineSlot::markClass() const
+{
+    if (lastSearch && (!health || lastSearch->searched >= health->checked))
+        return lastSearch->outcome.outcome.kind;
+    if (health)
+        return health->overall();
+    return std::nullopt;
 }
 
 EngineDefinitions::EngineDefinitions()
@@ -240,6 +273,7 @@ void EngineDefinitions::rebuild()
             for (const int line : m_text.unreadableLines(name))
                 slot.problems.append(u"%1 行目を無視しました: ｷｰ=値 の形ではありません"_s.arg(line));
             slot.health = readHealth(m_text, group, i);
+            slot.lastSearch = readSearch(m_text, group, i);
         }
     };
     fill(EngineGroup::Japan, m_japan);
@@ -304,6 +338,21 @@ void EngineDefinitions::writeHealth(const QList<Checked> &results)
             text.setValue(name, keyCheckDate, result.health.checked.toString(Qt::ISODate));
             text.setValue(name, keyHome, OutcomeToken(result.health.home));
             text.setValue(name, u"Query"_s, OutcomeToken(result.health.query));
+        }
+    });
+}
+
+void EngineDefinitions::writeSearchOutcomes(const QList<Searched> &results)
+{
+    update([&](IniText &text) {
+        for (const Searched &result : results) {
+            const QString name = checkGroupName(result.group, result.index);
+            text.setValue(name, keySearchDate, result.record.searched.toString(Qt::ISODate));
+            text.setValue(name, keySearch, OutcomeToken(result.record.outcome.outcome));
+            if (result.record.outcome.elapsedMs >= 0)
+                text.setValue(name, keySearchTime, QString::number(result.record.outcome.elapsedMs));
+            else
+                text.removeKey(name, keySearchTime);
         }
     });
 }

@@ -42,14 +42,17 @@ struct EngineSlot
     QStringList overriddenKeys;       // keys whose values are in use
     QStringList problems;             // what was ignored, and why (Japanese)
     std::optional<EngineHealth> health;
+    std::optional<SearchRecord> lastSearch;
     // The group is the present-day set's group for this slot, as shipped.
     bool fromPresentDaySet = false;
 
     bool overridden() const { return !overriddenKeys.isEmpty(); }
     // Changed by the person: overridden, and not as the present-day set has it.
     bool changedByPerson() const { return overridden() && !fromPresentDaySet; }
-    // The engine list row's tooltip: what is overridden, what was ignored, the last check.
+    // The engine list row's tooltip: what is overridden, what was ignored, the last check and search.
     QString toolTip() const;
+    // The class the engine list marks: of the newer of the last check and the last search.
+    std::optional<HealthClass> markClass() const;
 };
 
 // engines.ini's group of a slot: "Japan0" … "Japan17", "World0" … "World13".
@@ -101,6 +104,14 @@ public:
         EngineHealth health;
     };
     void writeHealth(const QList<Checked> &results);
+    // Replaces the stored outcomes of the last search of the given slots.
+    struct Searched
+    {
+        EngineGroup group;
+        int index;
+        SearchRecord record;
+    };
+    void writeSearchOutcomes(const QList<Searched> &results);
 
 private:
     template<typename Change>

@@ -112,7 +112,8 @@ void frmSearch::applyEngineDefinitions()
             font.setItalic(slot.changedByPerson());
             row->setFont(font);
             row->setToolTip(slot.toolTip());
-            row->setIcon(slot.health ? HealthMark(slot.health->overall()) : QIcon());
+            const std::optional<HealthClass> mark = slot.markClass();
+            row->setIcon(mark ? HealthMark(*mark) : QIcon());
         }
     }
 }

@@ -59,13 +59,18 @@ void ResultArea::showPlan(const SearchPlan &plan)
 void ResultArea::open(EngineGroup group, int index, const QString &url)
 {
     QPointer<BrowserWindow> &window = slot(group, index);
+    if (window)
+        window->answerTimeoutMs = m_answerTimeoutMs;
     if (window && window->blnLoadFrm) {
         window->EnableTimer();
-        window->Navigate(url);
+        window->Search(url);
         return;
     }
     if (!window) {
         window = createBrowserWindow(m_settings);
+        window->answerTimeoutMs = m_answerTimeoutMs;
+        connect(window, &BrowserWindow::searchEnded, this,
+                [this, group, index](const SearchOutcome &outcome) { emit searchEnded(group, index, outcome); });
         QMdiSubWindow *sub = addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engines/EngineCatalogue.h"
+#include "core/engines/EngineHealth.h"
 
 #include <QMdiArea>
 #include <QPointer>
@@ -44,6 +45,12 @@ public:
     void tellLostCharacters(const SearchPlan &plan);
     // The Window menu's list of the open windows, after its own items.
     void listWindows(QMenu *menu);
+    // How long a search's page may take before it counts as 応答なし (0: the browser's own time-out).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+
+signals:
+    // The page of a search in the engine's result window ended (see BrowserWindow::searchEnded).
+    void searchEnded(EngineGroup group, int index, const SearchOutcome &outcome);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,4 +88,5 @@ private:
         QList<QPair<QPointer<QMdiSubWindow>, QRect>> places;
     };
     LastArrangement m_last;
+    int m_answerTimeoutMs = 0;
 };

@@ -145,6 +145,8 @@ void frmMain::connectHandlers()
     connect(ui->mnuTrayExit, &QAction::triggered, this, &frmMain::mnuTrayExit_Click);
 
     connect(m_keyBar, &KeyBar::searchRequested, this, &frmMain::cmdSearch_Click);
+    connect(m_results, &ResultArea::searchEnded, this, &frmMain::mdiArea_SearchEnded);
+    connect(m_statusBar, &StatusPanels::noticeClicked, this, &frmMain::sbStatusBar_NoticeClick);
     connect(m_keyBar, &KeyBar::focusHint, m_statusBar, &StatusPanels::showHint);
     // The keyword changed: a notice of lost characters gives way to the keyword box's hint.
     connect(m_keyBar, &KeyBar::keyWordEdited, this, [this] { m_statusBar->endNotice(m_keyBar->keyWordHint()); });
@@ -246,6 +248,7 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::MDIForm_Unload()
 {
+    keepSearchOutcomes();
     m_unloaded = true;
     if (m_engineCheck)
         m_engineCheck->cancel();
@@ -447,6 +450,18 @@ void frmMain::cmdSearch_Click()
     Guarded(moduleName, u"cmdSearch_Click"_s, [this] {
         m_keyBar->setKeyWord(trimSpaces(m_keyBar->keyWord()));
         const SearchPlan plan = PlanSearch(m_keyBar->request(), m_selection, m_urls);
+        if (m_answerTimeoutMs < 0) {
+            // Seconds; read with the first search, as the result windows read their size.
+            m_answerTimeoutMs = std::clamp(ReadLong(u"AnswerTimeout"_s, 30), 0, 3600) * 1000;
+            m_results->setAnswerTimeout(m_answerTimeoutMs);
+        }
+        // What the last search's windows reported so far is kept before a new count starts.
+        keepSearchOutcomes();
+        QList<std::pair<EngineGroup, int>> windows;
+        for (const PlannedWindow &planned : plan.windows)
+            windows.append({planned.group, planned.index});
+        m_tally.start(windows, QDateTime::currentDateTime());
+        m_tallyKept = false;
         m_results->showPlan(plan);
         m_results->arrangeByWindowStyle();
         if (!m_keyBar->keyWord().isEmpty())
@@ -464,6 +479,58 @@ void frmMain::cmdSearch_Click()
         m_statusBar->showNotice(u"送信できない文字 「"_s + plan.lostCharacters.join(u"」「"_s)
                                 + u"」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ "_s + QString::number(lost) + u" 件)"_s);
     });
+}
+
+void frmMain::mdiArea_SearchEnded(EngineGroup group, int index, const SearchOutcome &outcome)
+{
+    const bool wasComplete = m_tally.complete();
+    if (!m_tally.record(group, index, outcome) || !m_tally.complete())
+        return;
+    m_statusBar->showNotice(m_tally.summary(), true);
+    // A page that loaded after its time-out changes what was kept.
+    if (wasComplete)
+        m_tallyKept = false;
+    keepSearchOutcomes();
+}
+
+void frmMain::keepSearchOutcomes()
+{
+    if (m_tallyKept || m_unloaded)
+        return;
+    m_tallyKept = true;
+    Guarded(moduleName, u"cmdSearch_Click"_s, [this] {
+        QList<EngineDefinitions::Searched> results;
+        for (const SearchTally::Entry &entry : m_tally.entries()) {
+            if (entry.outcome)
+                results.append({entry.group, entry.index, {m_tally.started(), *entry.outcome}});
+        }
+        if (results.isEmpty())
+            return;
+        m_engines.writeSearchOutcomes(results);
+        m_searchWindow->applyEngineDefinitions();
+    });
+}
+
+void frmMain::sbStatusBar_NoticeClick()
+{
+    QStringList failed;
+    QStringList moved;
+    for (const SearchTally::Entry &entry : m_tally.entries()) {
+        if (!entry.outcome || entry.outcome->outcome.kind == HealthClass::Ok)
+            continue;
+        const QString line = (entry.group == EngineGroup::Japan ? u"  日本 "_s : u"  海外 "_s)
+            + QString::number(entry.index) + u' ' + m_engines.slot(entry.group, entry.index).listCaption + u": "_s
+            + SearchOutcomeText(*entry.outcome);
+        (entry.outcome->failed() ? failed : moved).append(line);
+    }
+    QStringList lines{m_tally.summary(), QString()};
+    if (failed.isEmpty())
+        lines.append(u"失敗したｻｰﾁｴﾝｼﾞﾝはありません。"_s);
+    else
+        lines += QStringList{u"失敗したｻｰﾁｴﾝｼﾞﾝ:"_s} + failed;
+    if (!moved.isEmpty())
+        lines += QStringList{QString(), u"移転したｻｰﾁｴﾝｼﾞﾝ (表示には含みます):"_s} + moved;
+    withoutTopmost([&lines] { mdlMain::MsgBox(lines.join(u'\n'), mdlMain::vbInformation, u"検索の結果"_s); });
 }
 
 // The engine definitions' way into menus, lists and result windows.

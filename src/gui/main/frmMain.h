@@ -4,6 +4,7 @@
 #include "core/search/EngineCheck.h"
 #include "core/search/EngineSelection.h"
 #include "core/search/SearchQuery.h"
+#include "core/search/SearchTally.h"
 #include "core/settings/KeyWordHistory.h"
 
 #include <QMainWindow>
@@ -87,6 +88,10 @@ private slots:
     void mnuHelpAbout_Click();
 
     void cmdSearch_Click();
+    // A result window's search ended (or its class changed since).
+    void mdiArea_SearchEnded(EngineGroup group, int index, const SearchOutcome &outcome);
+    // The summary notice of the last search was clicked: the failed engines.
+    void sbStatusBar_NoticeClick();
 
     void mnuTrayBrowser_Click();
     void mnuTrayOptions_Click();
@@ -125,6 +130,8 @@ private:
     // Starts a health check of `targets` in the background and shows its report.
     void CheckEngines(const QList<EngineCheck::Target> &targets);
     void checkFinished();
+    // Keeps the outcomes of the tally's search in engines.ini, beside the check results.
+    void keepSearchOutcomes();
 
     Ui::frmMain *ui;
     SettingsRecord &m_settings;
@@ -144,6 +151,9 @@ private:
     frmCheck *m_checkReport = nullptr;
     int m_checkTimeoutMs = EngineCheck::DefaultTimeoutMs;
     QString m_presentDaySetFile;
+    SearchTally m_tally;
+    bool m_tallyKept = true; // the tally's outcomes are in engines.ini
+    int m_answerTimeoutMs = -1; // read at the first search
     QPointer<frmOptions> m_trayOptions;
     QPointer<frmAbout> m_trayAbout;
     qint32 lngWindowState = 0;

@@ -2,8 +2,10 @@
 
 #include "gui/common/BrowserWindow.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 
 class FindBar;
@@ -17,6 +19,7 @@ class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
 class QWebEngineFindTextResult;
 class QWebEngineFullScreenRequest;
+class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 namespace Ui {
@@ -50,6 +53,7 @@ public:
     void Unload() override;
     void EnableTimer() override;
     void Navigate(const QString &url) override;
+    void Search(const QString &url) override;
     void HighlightAll(const QString &text) override;
     void ShowNotice(const QString &text) override;
 
@@ -97,6 +101,10 @@ private:
     void newWindowRequested(QWebEngineNewWindowRequest &request);
     void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void fullScreenRequested(QWebEngineFullScreenRequest request);
+    // A navigation of the page started or ended: the search's page is classed when it ends.
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void answerTimedOut();
+    void showOutcome(const SearchOutcome &outcome);
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
 
@@ -112,6 +120,16 @@ private:
     QPointer<FullScreenWindow> m_fullScreen;
     // Status panel 2 holds something the window said, not a link's address.
     bool m_noticeShown = false;
+    // The search whose page has not ended yet.
+    struct SearchWatch
+    {
+        bool armed = false;
+        QUrl requested;
+        QElapsedTimer since;
+    };
+    SearchWatch m_watch;
+    QTimer *m_answerTimer;
+    QLabel *m_outcome;
 };
 
 // The progress bar value for a progress event; nothing when the bar stays as
