@@ -269,12 +269,21 @@ void ResultArea::arrange(Arrangement arrangement)
 
 void ResultArea::arrangeByWindowStyle()
 {
-    switch (m_settings.WindowStyle) {
+    const int style = m_styleInUse.value_or(m_settings.WindowStyle);
+    switch (style) {
     case Cascade:
     case TileHorizontal:
-    case TileVertical: arrange(Arrangement(m_settings.WindowStyle)); break;
+    case TileVertical: arrange(Arrangement(style)); break;
     default: break;
     }
+}
+
+int ResultArea::arrangementShown() const
+{
+    if (m_last.arrangement >= 0)
+        return m_last.arrangement;
+    const int style = m_styleInUse.value_or(m_settings.WindowStyle);
+    return style >= Cascade && style <= TileVertical ? style : 3;
 }
 
 void ResultArea::listWindows(QMenu *menu)

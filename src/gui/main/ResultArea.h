@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class BrowserWindow;
 class EngineDefinitions;
@@ -34,8 +35,13 @@ public:
     BrowserWindow *loadedWindow(EngineGroup group, int index) const;
     // Arranges the windows; Cascade … ArrangeIcons.
     void arrange(Arrangement arrangement);
-    // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else nothing.
+    // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else
+    // nothing; a saved selection's arrangement in its place while one is in use.
     void arrangeByWindowStyle();
+    void setWindowStyleInUse(std::optional<int> style) { m_styleInUse = style; }
+    // The arrangement the windows were last given, numbered as WindowStyle (3:
+    // left where they are, or lined up as icons); the style in use when none.
+    int arrangementShown() const;
     // The window captions after the engine definitions changed.
     void captionAll();
     // Highlights `text` in every loaded window.
@@ -89,4 +95,5 @@ private:
     };
     LastArrangement m_last;
     int m_answerTimeoutMs = 0;
+    std::optional<int> m_styleInUse;
 };

@@ -10,6 +10,7 @@
 #include "gui/enginelist/frmCheck.h"
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
+#include "gui/enginelist/frmSelections.h"
 #include "gui/main/BrowserWarmUp.h"
 #include "gui/main/FlushPacer.h"
 #include "gui/main/KeyBar.h"
@@ -25,6 +26,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -71,6 +73,8 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     m_selection.setObjectName(u"engineSelection"_s);
     m_history.setParent(this);
     m_history.setObjectName(u"keyWordHistory"_s);
+    m_savedSelections.setParent(this);
+    m_savedSelections.setObjectName(u"savedSelections"_s);
     setWindowIcon(ApplicationIcon());
     m_keyBar = new KeyBar(m_history, ui->centralwidget);
     ui->centralLayout->addWidget(m_keyBar);
@@ -129,6 +133,9 @@ void frmMain::connectHandlers()
     connect(ui->mnuSearchSetStandard, &QAction::triggered, this, &frmMain::mnuSearchSetStandard_Click);
     connect(ui->mnuSearchSetRestore, &QAction::triggered, this, &frmMain::mnuSearchSetRestore_Click);
     connect(ui->mnuSearchSet, &QMenu::aboutToShow, this, &frmMain::showEngineSet);
+    connect(ui->mnuSearchSave, &QAction::triggered, this, &frmMain::mnuSearchSave_Click);
+    connect(ui->mnuSearchManage, &QAction::triggered, this, &frmMain::mnuSearchManage_Click);
+    connect(&m_savedSelections, &SavedSelections::changed, this, &frmMain::showSavedSelections);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuViewFindAll, &QAction::triggered, this, &frmMain::mnuViewFindAll_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
@@ -154,6 +161,8 @@ void frmMain::connectHandlers()
     connect(m_tray, &TrayIcon::menuRequested, this, [this] { trayIconActivated(false); });
     connect(&m_selection, &EngineSelection::changed, this, &frmMain::showSelection);
     connect(&m_settings, &SettingsRecord::optionsChanged, this, &frmMain::showOptions);
+    // Options the person applied give the arrangement back to WindowStyle.
+    connect(&m_settings, &SettingsRecord::optionsChanged, this, [this] { m_results->setWindowStyleInUse({}); });
 }
 
 int frmMain::WindowState() const
@@ -183,6 +192,21 @@ void frmMain::MDIForm_Load()
     m_settings.strKeyWordHistory = LoadKeyWordHistory();
     m_engines.setPresentDaySet(presentDaySet());
     m_engines.read(EngineDefinitions::defaultFileName());
+    const QString unreadable = m_savedSelections.read(SavedSelections::defaultFileName());
+    if (!unreadable.isEmpty()) {
+        // Said once the window is up; the file stays until a selection is saved.
+        QTimer::singleShot(0, this, [this, unreadable] {
+            withoutTopmost([this, &unreadable] {
+                mdlMain::MsgBox(u"保存した選択のﾌｧｲﾙ (%1) に読めないところがあります。\n\n%2\n\n"
+                                "読めた選択 (%3 件) だけを使います。ﾌｧｲﾙはそのまま残し、"
+                                "次に選択を保存するときは「%4.damaged-日付」として別に残します。"_s
+                                    .arg(m_savedSelections.fileName(), unreadable)
+                                    .arg(m_savedSelections.sets().size())
+                                    .arg(QFileInfo(m_savedSelections.fileName()).fileName()),
+                                mdlMain::vbExclamation, u"選択の保存"_s);
+            });
+        });
+    }
 
     m_searchWindow = new frmSearch(m_settings, m_selection, m_engines, this);
     connect(m_searchWindow, &frmSearch::editRequested, this, &frmMain::ShowEngineEditor);
@@ -545,6 +569,77 @@ void frmMain::applyEngineDefinitions()
     if (m_trayOptions)
         m_trayOptions->showEngineNames();
     showEngineSet();
+}
+
+void frmMain::showSavedSelections()
+{
+    qDeleteAll(mnuSearchSaved);
+    mnuSearchSaved.clear();
+    const QList<SavedSelection> &sets = m_savedSelections.sets();
+    for (int i = 0; i < sets.size(); ++i) {
+        // A name's "&" is text, not an access key.
+        const QString name = QString(sets.at(i).name).replace(u'&', u"&&"_s);
+        auto *action = new QAction(i < 9 ? u"&%1 %2"_s.arg(i + 1).arg(name) : name, this);
+        action->setObjectName(u"mnuSearchSaved_%1"_s.arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { mnuSearchSaved_Click(i); });
+        ui->mnuSearch->insertAction(ui->mnuSearchSave, action);
+        mnuSearchSaved.append(action);
+    }
+    ui->mnuSearchManage->setEnabled(!sets.isEmpty());
+}
+
+void frmMain::mnuSearchSaved_Click(int Index)
+{
+    Guarded(moduleName, u"mnuSearchSaved_Click"_s, [this, Index] {
+        const SavedSelection set = m_savedSelections.sets().at(Index);
+        for (const EngineGroup group : EngineGroups)
+            m_selection.setGroup(group, set.engines[int(group)]);
+        m_keyBar->setCondition(set.condition);
+        m_keyBar->setTarget(EngineGroup::Japan, set.targets[0] ? 1 : 0);
+        m_keyBar->setTarget(EngineGroup::World, set.targets[1] ? 1 : 0);
+        m_results->setWindowStyleInUse(set.arrangement);
+        m_statusBar->showNotice(u"選択「"_s + set.name + u"」"_s);
+    });
+}
+
+void frmMain::mnuSearchSave_Click()
+{
+    Guarded(moduleName, u"mnuSearchSave_Click"_s, [this] {
+        const QString title = u"選択を保存"_s;
+        SavedSelection set;
+        for (const EngineGroup group : EngineGroups)
+            set.engines[int(group)] = m_selection.group(group);
+        if (set.engines[0].none() && set.engines[1].none()) {
+            mdlMain::MsgBox(u"ｻｰﾁｴﾝｼﾞﾝが 1 つも選択されていません。"_s, mdlMain::vbExclamation, title);
+            return;
+        }
+        const SearchRequest request = m_keyBar->request();
+        set.condition = request.condition;
+        set.targets = request.targets;
+        set.arrangement = m_results->arrangementShown();
+        std::optional<QString> name;
+        withoutTopmost([this, &name, &title] { name = AskSelectionName(this, title, QString()); });
+        if (!name)
+            return;
+        set.name = *name;
+        if (m_savedSelections.indexOf(set.name) >= 0
+            && mdlMain::MsgBox(u"「"_s + set.name + u"」はもうあります。置き換えますか?"_s,
+                               mdlMain::vbYesNo | mdlMain::vbQuestion, title)
+                != mdlMain::vbYes)
+            return;
+        const QString damagedBefore = m_savedSelections.damagedCopy();
+        m_savedSelections.save(set);
+        if (m_savedSelections.damagedCopy() != damagedBefore)
+            m_statusBar->showNotice(u"読めなかったﾌｧｲﾙを "_s + m_savedSelections.damagedCopy() + u" として残しました"_s);
+    });
+}
+
+void frmMain::mnuSearchManage_Click()
+{
+    withoutTopmost([this] {
+        frmSelections dialog(m_savedSelections, this);
+        dialog.exec();
+    });
 }
 
 void frmMain::setPresentDaySetFile(const QString &fileName)

@@ -4,6 +4,7 @@
 #include "core/search/EngineCheck.h"
 #include "core/search/EngineSelection.h"
 #include "core/search/SearchQuery.h"
+#include "core/search/SavedSelections.h"
 #include "core/search/SearchTally.h"
 #include "core/settings/KeyWordHistory.h"
 
@@ -69,6 +70,9 @@ private slots:
 
     void mnuSearchEngine_Click(EngineGroup group, int Index);
     void mnuSearchEdit_Click();
+    void mnuSearchSave_Click();
+    void mnuSearchManage_Click();
+    void mnuSearchSaved_Click(int Index);
     void mnuSearchSetCurrent_Click();
     void mnuSearchSetStandard_Click();
     void mnuSearchSetRestore_Click();
@@ -120,6 +124,8 @@ private:
     void trayIconActivated(bool restore);
     // Menus, engine list, report and result windows in line with the engine definitions.
     void applyEngineDefinitions();
+    // The saved selections' items of the ｻｰﾁｴﾝｼﾞﾝ menu, as the saved selections are.
+    void showSavedSelections();
     // The ｴﾝｼﾞﾝ一式 items as engines.ini now is.
     void showEngineSet();
     QByteArray presentDaySet() const;
@@ -139,6 +145,8 @@ private:
     EngineDefinitions m_engines;
     EngineSelection m_selection;
     KeyWordHistory m_history;
+    SavedSelections m_savedSelections;
+    QList<QAction *> mnuSearchSaved;
     SearchQuery m_urls{&m_engines};
     KeyBar *m_keyBar;
     ResultArea *m_results;
