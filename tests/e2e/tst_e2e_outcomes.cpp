@@ -4,6 +4,8 @@
 #include "XDoTool.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QScreen>
 #include <QSettings>
 #include <QTcpServer>
 
@@ -97,6 +99,25 @@ private slots:
         const QSettings kept(engines, QSettings::IniFormat);
         QVERIFY(kept.value(u"Check.Japan0/SearchTime"_s).toInt() > 0);
         QVERIFY(!kept.contains(u"Check.Japan1/SearchTime"_s));
+
+        // The engine list marks them at the rows' left: green, amber and red (in
+        // the tint of the selected rows, so by hue).
+        QStringList list;
+        QVERIFY(QTest::qWaitFor([&] { return !(list = XDoTool::windows(u"^ｻｰﾁｴﾝｼﾞﾝ$"_s)).isEmpty(); }, 10000));
+        const auto marked = [&](int lowHue, int highHue) {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(list.first().toULongLong()).toImage();
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < std::min(shot.width(), 24); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.hsvSaturation() > 100 && c.value() > 100 && c.hsvHue() >= lowHue && c.hsvHue() <= highHue)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return marked(110, 165); }, 10000)); // 表示
+        QVERIFY(marked(35, 60));                                          // 移転
+        QVERIFY(marked(330, 359));                                        // failures
 
         // A click on the count in the status bar, at the main window's bottom left, lists the failures.
         // (The first result window made Qt recreate the main window's native window: look it up again.)
