@@ -294,11 +294,16 @@ void frmEngineEdit::importDescription(const QByteArray &xml)
         mdlMain::MsgBox(read.problem, mdlMain::vbExclamation, title());
         return;
     }
-    // The description replaces what the fields held; keys the editor does not show stay.
+    // The description replaces what the fields held, and every query of the
+    // old engine; keys the editor does not show otherwise stay.
     EngineEntries entries = read.engine->entries(groupAt(m_position));
     const QStringList keys = SlotKeys(groupAt(m_position));
+    const std::array<SearchCondition, 3> conditions{ConditionNone, ConditionAnd, ConditionOr};
     for (const auto &entry : m_pending.at(m_position).entries) {
-        if (!keys.contains(entry.first))
+        const bool query = entry.first == QueryKey(EngineGroup::World, ConditionNone)
+            || std::any_of(conditions.begin(), conditions.end(),
+                           [&entry](SearchCondition c) { return entry.first == ConditionQueryKey(c); });
+        if (!keys.contains(entry.first) && !query)
             entries.append(entry);
     }
     m_pending[m_position].entries = entries;
