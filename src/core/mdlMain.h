@@ -18,6 +18,7 @@ enum MsgBoxStyle : int {
     vbYesNo = 4,
     vbQuestion = 32,
     vbExclamation = 48,
+    vbInformation = 64,
 };
 // Answers of the message seam.
 enum MsgBoxResult : int { vbOK = 1, vbYes = 6, vbNo = 7 };

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
         QByteArray headers; // further header lines, each ending in CRLF
         bool hangUp = false; // close the connection without an answer
         bool silent = false; // never answer
+        int delayMs = 0;     // answer this long after the request
     };
 
     static Page html(const QByteArray &body)
@@ -142,10 +144,16 @@ private:
             return;
         if (page.hangUp)
             return socket->disconnectFromHost();
-        socket->write("HTTP/1.1 " + page.status + "\r\nContent-Type: " + page.contentType
-                      + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n" + page.headers
-                      + "Connection: close\r\n\r\n" + page.body);
-        socket->disconnectFromHost();
+        const auto answer = [socket, page] {
+            socket->write("HTTP/1.1 " + page.status + "\r\nContent-Type: " + page.contentType
+                          + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n" + page.headers
+                          + "Connection: close\r\n\r\n" + page.body);
+            socket->disconnectFromHost();
+        };
+        if (page.delayMs > 0)
+            QTimer::singleShot(page.delayMs, socket, answer);
+        else
+            answer();
     }
 
     std::unique_ptr<QTcpServer> m_server;

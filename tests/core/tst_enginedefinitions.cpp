@@ -83,6 +83,51 @@ private slots:
         QCOMPARE(cell, url.isEmpty() ? builtIn[int(group)][index] : url);
     }
 
+    // An overseas slot may send each condition its own way; Query still means all
+    // three, and a condition's own key counts over it wherever it stands.
+    void overseasQueriesByCondition_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QStringList>("expected"); // none, AND, OR
+        const QString plain = u"https://w.example.test/?q=a%20b"_s;
+        const QString joined = u"https://w.example.test/?q=a%20OR%20b"_s;
+        QTest::newRow("Query alone") << QByteArray("Query=https://w.example.test/?q={T}\n")
+                                     << QStringList{plain, plain, plain};
+        QTest::newRow("OR after Query") << QByteArray("Query=https://w.example.test/?q={T}\n"
+                                                      "QueryOr=https://w.example.test/?q={T:OR}\n")
+                                        << QStringList{plain, plain, joined};
+        QTest::newRow("OR before Query") << QByteArray("QueryOr=https://w.example.test/?q={T:OR}\n"
+                                                       "Query=https://w.example.test/?q={T}\n")
+                                         << QStringList{plain, plain, joined};
+        QTest::newRow("OR alone") << QByteArray("QueryOr=https://w.example.test/?q={T:OR}\n")
+                                  << QStringList{QString(), QString(), joined};
+    }
+    void overseasQueriesByCondition()
+    {
+        QFETCH(QByteArray, group);
+        QFETCH(QStringList, expected);
+        EngineDefinitions definitions;
+        definitions.parse("[World6]\n" + group);
+        QVERIFY2(definitions.slot(EngineGroup::World, 6).problems.isEmpty(),
+                 qPrintable(definitions.slot(EngineGroup::World, 6).problems.join(u'\n')));
+        for (int condition = 0; condition < 3; ++condition) {
+            const QString builtIn = urlTable(EngineDefinitions(), u"a b"_s, condition)[1][6];
+            const QString &want = expected.at(condition);
+            QCOMPARE(urlTable(definitions, u"a b"_s, condition)[1][6], want.isEmpty() ? builtIn : want);
+        }
+    }
+
+    // A Japanese slot has no Query of its own.
+    void japaneseSlotTakesNoQueryKey()
+    {
+        EngineDefinitions definitions;
+        definitions.parse("[Japan1]\nQuery=https://j.example.test/?q={T}\n");
+        const EngineSlot &slot = definitions.slot(EngineGroup::Japan, 1);
+        QVERIFY(!slot.overridden());
+        QCOMPARE(slot.problems.size(), 1);
+        QVERIFY(slot.problems.first().startsWith(u"Query を無視しました"_s));
+    }
+
     void captionsAndHome()
     {
         const EngineSlot &example = fromFixture().slot(EngineGroup::Japan, 0);

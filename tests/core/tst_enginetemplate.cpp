@@ -65,6 +65,58 @@ private slots:
         }
     }
 
+    // Words joined by an operator, in each form and charset; the keyword has a
+    // full-width space and a doubled half-width one between its words.
+    void joinedWords_data()
+    {
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("expected");
+        const QString keyword = u"日本\u3000a&b  ~"_s;
+        QTest::newRow("S:OR") << u"{S:OR}"_s << QString() << keyword
+                              << u"%93%FA%96%7B%20%4F%52%20%61%26%62%20%4F%52%20%7E"_s;
+        QTest::newRow("J:OR") << u"{J:OR}"_s << QString() << keyword
+                              << u"%1B%24%42%46%7C%4B%5C%1B%28%42%20%4F%52%20%61%26%62%20%4F%52%20%7E"_s;
+        QTest::newRow("E:|") << u"{E:|}"_s << QString() << keyword
+                             << u"%C6%FC%CB%DC%20%7C%20%61%26%62%20%7C%20%7E"_s;
+        QTest::newRow("T:OR") << u"{T:OR}"_s << QString() << keyword << u"%E6%97%A5%E6%9C%AC%20OR%20a%26b%20OR%20~"_s;
+        QTest::newRow("searchTerms:OR, UTF-8")
+            << u"{searchTerms:OR}"_s << QString() << keyword << u"%E6%97%A5%E6%9C%AC%20OR%20a%26b%20OR%20~"_s;
+        QTest::newRow("searchTerms:OR, Shift_JIS")
+            << u"{searchTerms:OR}"_s << u"Shift_JIS"_s << keyword << u"%93%FA%96%7B%20OR%20a%26b%20OR%20~"_s;
+        QTest::newRow("searchTerms:OR, EUC-JP, half-width kana")
+            << u"{searchTerms:OR}"_s << u"EUC-JP"_s << u"ｶﾞｲﾄﾞ 本"_s << u"%A5%AC%A5%A4%A5%C9%20OR%20%CB%DC"_s;
+        QTest::newRow("searchTerms:OR, ISO-2022-JP")
+            << u"{searchTerms:OR}"_s << u"ISO-2022-JP"_s << u"日本 本"_s
+            << u"%1B%24BF%7CK%5C%1B%28B%20OR%20%1B%24BK%5C%1B%28B"_s;
+        QTest::newRow("one word stays as it is") << u"{T:OR}"_s << QString() << u"東京"_s << u"%E6%9D%B1%E4%BA%AC"_s;
+        QTest::newRow("an operator with symbols") << u"{T:AND|}"_s << QString() << u"a b"_s << u"a%20AND%7C%20b"_s;
+    }
+    void joinedWords()
+    {
+        QFETCH(QString, placeholder);
+        QFETCH(QString, charset);
+        QFETCH(QString, keyword);
+        QFETCH(QString, expected);
+        const QString prefix = u"https://find.example.test/s?q="_s;
+        for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
+            QByteArray ini = "[" + SlotGroupName(group, 2).toUtf8() + "]\n" + QueryKey(group, ConditionOr).toUtf8()
+                + "=" + prefix.toUtf8() + placeholder.toUtf8() + "\n";
+            if (!charset.isEmpty())
+                ini += "Charset=" + charset.toUtf8() + "\n";
+            EngineDefinitions definitions;
+            definitions.parse(ini);
+            QVERIFY2(definitions.slot(group, 2).problems.isEmpty(),
+                     qPrintable(definitions.slot(group, 2).problems.join(u'\n')));
+            QCOMPARE(definitions.slot(group, 2).query[ConditionOr].url.text(), prefix + placeholder);
+
+            SearchQuery query(&definitions);
+            query.KeyWord_Set(keyword, ConditionOr);
+            QCOMPARE(query.strSearchURL[int(group)][2], prefix + expected);
+        }
+    }
+
     void invalidTemplates_data()
     {
         QTest::addColumn<QString>("text");
@@ -81,6 +133,10 @@ private slots:
         QTest::newRow("no host") << u"http:///?q={S}"_s << u"ﾎｽﾄ名"_s;
         QTest::newRow("keyword in the host") << u"http://{S}.example.test/"_s << u"ﾎｽﾄ名より前"_s;
         QTest::newRow("space") << u"http://a.example.test/?q={S} x"_s << u"空白"_s;
+        QTest::newRow("joined plus form") << u"http://a.example.test/?q={S+:OR}"_s << u"「+」"_s;
+        QTest::newRow("no operator") << u"http://a.example.test/?q={T:}"_s << u"演算子がありません"_s;
+        QTest::newRow("non-ASCII operator") << u"http://a.example.test/?q={T:または}"_s << u"半角"_s;
+        QTest::newRow("joined unknown form") << u"http://a.example.test/?q={X:OR}"_s << u"{X:OR}"_s;
     }
     void invalidTemplates()
     {

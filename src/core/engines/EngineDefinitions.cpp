@@ -18,6 +18,9 @@ const QString keyWindowCaption = u"WindowCaption"_s;
 const QString keyHome = u"Home"_s;
 const QString keyCharset = u"Charset"_s;
 const QString keyCheckDate = u"Date"_s;
+const QString keySearchDate = u"SearchDate"_s;
+const QString keySearch = u"Search"_s;
+const QString keySearchTime = u"SearchTime"_s;
 
 QString checkGroupName(EngineGroup group, int index)
 {
@@ -48,11 +51,31 @@ std::optional<EngineHealth> readHealth(const IniText &text, EngineGroup group, i
     return health;
 }
 
+std::optional<SearchRecord> readSearch(const IniText &text, EngineGroup group, int index)
+{
+    const QString name = checkGroupName(group, index);
+    const std::optional<QString> date = text.value(name, keySearchDate);
+    const std::optional<QString> token = text.value(name, keySearch);
+    if (!date || !token)
+        return std::nullopt;
+    SearchRecord record;
+    record.searched = QDateTime::fromString(*date, Qt::ISODate);
+    const std::optional<ProbeOutcome> outcome = OutcomeFromToken(*token);
+    if (!record.searched.isValid() || !outcome)
+        return std::nullopt;
+    record.outcome.outcome = *outcome;
+    bool number = false;
+    const qint64 elapsed = text.value(name, keySearchTime).value_or(QString()).toLongLong(&number);
+    record.outcome.elapsedMs = number && elapsed >= 0 ? elapsed : -1;
+    return record;
+}
+
 } // namespace
 
-QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost) const
+QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost,
+                           const KeyWordEncoder &encode) const
 {
-    const QString keyword = KeyWordFormText(url.form, charset, forms, text);
+    const QString keyword = TemplateKeyWord(url, charset, forms, text, encode);
     if (relative)
         return u"http://"_s + searchHost + url.before + keyword + url.after;
     return url.before + keyword + url.after;
@@ -67,6 +90,11 @@ QString QueryKey(EngineGroup group, SearchCondition condition)
 {
     if (group == EngineGroup::World)
         return u"Query"_s;
+    return ConditionQueryKey(condition);
+}
+
+QString ConditionQueryKey(SearchCondition condition)
+{
     switch (condition) {
     case ConditionNone: return u"QueryNone"_s;
     case ConditionAnd: return u"QueryAnd"_s;
@@ -84,17 +112,28 @@ QStringList SlotKeys(EngineGroup group)
     return keys;
 }
 
+QStringList AllowedSlotKeys(EngineGroup group)
+{
+    QStringList keys = SlotKeys(group);
+    if (group == EngineGroup::World) {
+        for (int c = 0; c < 3; ++c)
+            keys.append(ConditionQueryKey(SearchCondition(c)));
+    }
+    return keys;
+}
+
 EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &entries)
 {
     EngineSlot slot;
     const EngineCaptions &captions = engineCaptions(group, index);
     slot.menuCaption = captions.menu.toString();
     slot.listCaption = captions.list.toString();
+    slot.optionsCaption = captions.options.toString();
     slot.home = homePageUrl(group, index);
     for (int c = 0; c < 3; ++c)
         slot.query[c].url = builtInQuery(group, index, SearchCondition(c));
 
-    const QStringList keys = SlotKeys(group);
+    const QStringList keys = AllowedSlotKeys(group);
     const auto ignore = [&slot](const QString &key, const QString &why) {
         slot.problems.append(key + u" を無視しました: "_s + why);
     };
@@ -113,6 +152,8 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             ignore(key, u"対応していない文字ｺｰﾄﾞ「"_s + value + u"」です (UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP)"_s);
     }
 
+    // An overseas slot's query of one condition counts over its Query, wherever it stands.
+    std::array<std::optional<EngineQuery>, 3> conditionQueries;
     for (const auto &[key, value] : entries) {
         if (!keys.contains(key)) {
             ignore(key, u"このｸﾞﾙｰﾌﾟでは使えないｷｰです"_s);
@@ -128,6 +169,7 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             use(key, slot.menuCaption, value);
         } else if (key == keyListCaption) {
             use(key, slot.listCaption, value);
+            slot.optionsCaption = value;
         } else if (key == keyWindowCaption) {
             use(key, slot.windowCaption, value);
         } else if (key == keyHome) {
@@ -147,16 +189,20 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
                 continue;
             }
             const EngineQuery query{*check.url, false, charset.value_or(Charset::Utf8)};
-            if (group == EngineGroup::World) {
+            if (key == QueryKey(EngineGroup::World, ConditionNone)) {
                 slot.query.fill(query);
             } else {
                 for (int c = 0; c < 3; ++c) {
-                    if (key == QueryKey(group, SearchCondition(c)))
-                        slot.query[c] = query;
+                    if (key == ConditionQueryKey(SearchCondition(c)))
+                        conditionQueries[c] = query;
                 }
             }
             slot.overriddenKeys.append(key);
         }
+    }
+    for (int c = 0; c < 3; ++c) {
+        if (conditionQueries[c])
+            slot.query[c] = *conditionQueries[c];
     }
     slot.overriddenKeys.removeDuplicates();
     return slot;
@@ -165,12 +211,25 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
 QString EngineSlot::toolTip() const
 {
     QStringList lines;
-    if (overridden())
+    if (fromPresentDaySet)
+        lines.append(u"ｴﾝｼﾞﾝ一式: 現在のｻｲﾄ"_s);
+    else if (overridden())
         lines.append(u"engines.ini で変更: "_s + overriddenKeys.join(u", "_s));
     lines += problems;
     if (health)
         lines.append(health->summary());
+    if (lastSearch)
+        lines.append(lastSearch->summary());
     return lines.join(u'\n');
+}
+
+std::optional<HealthClass> EngineSlot::markClass() const
+{
+    if (lastSearch && (!health || lastSearch->searched >= health->checked))
+        return lastSearch->outcome.outcome.kind;
+    if (health)
+        return health->overall();
+    return std::nullopt;
 }
 
 EngineDefinitions::EngineDefinitions()
@@ -196,16 +255,25 @@ void EngineDefinitions::parse(const QByteArray &text)
     rebuild();
 }
 
+void EngineDefinitions::setPresentDaySet(const QByteArray &text)
+{
+    m_presentDay = IniText::parse(text);
+    rebuild();
+}
+
 void EngineDefinitions::rebuild()
 {
     const auto fill = [this](EngineGroup group, auto &table) {
         for (int i = 0; i < int(table.size()); ++i) {
             EngineSlot &slot = table[i];
             const QString name = SlotGroupName(group, i);
-            slot = MakeEngineSlot(group, i, m_text.entries(name));
+            const EngineEntries entries = m_text.entries(name);
+            slot = MakeEngineSlot(group, i, entries);
+            slot.fromPresentDaySet = !entries.isEmpty() && entries == m_presentDay.entries(name);
             for (const int line : m_text.unreadableLines(name))
                 slot.problems.append(u"%1 行目を無視しました: ｷｰ=値 の形ではありません"_s.arg(line));
             slot.health = readHealth(m_text, group, i);
+            slot.lastSearch = readSearch(m_text, group, i);
         }
     };
     fill(EngineGroup::Japan, m_japan);
@@ -270,6 +338,21 @@ void EngineDefinitions::writeHealth(const QList<Checked> &results)
             text.setValue(name, keyCheckDate, result.health.checked.toString(Qt::ISODate));
             text.setValue(name, keyHome, OutcomeToken(result.health.home));
             text.setValue(name, u"Query"_s, OutcomeToken(result.health.query));
+        }
+    });
+}
+
+void EngineDefinitions::writeSearchOutcomes(const QList<Searched> &results)
+{
+    update([&](IniText &text) {
+        for (const Searched &result : results) {
+            const QString name = checkGroupName(result.group, result.index);
+            text.setValue(name, keySearchDate, result.record.searched.toString(Qt::ISODate));
+            text.setValue(name, keySearch, OutcomeToken(result.record.outcome.outcome));
+            if (result.record.outcome.elapsedMs >= 0)
+                text.setValue(name, keySearchTime, QString::number(result.record.outcome.elapsedMs));
+            else
+                text.removeKey(name, keySearchTime);
         }
     });
 }

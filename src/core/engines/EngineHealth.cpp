@@ -13,11 +13,12 @@ struct ClassName
     QStringView text;
 };
 
-constexpr std::array<ClassName, 7> classNames{{
+constexpr std::array<ClassName, 8> classNames{{
     {HealthClass::Ok, u"ok", u"正常"},
     {HealthClass::Moved, u"moved", u"移転"},
     {HealthClass::HttpError, u"http", u"HTTP ｴﾗｰ"},
     {HealthClass::OtherError, u"error", u"通信ｴﾗｰ"},
+    {HealthClass::Certificate, u"cert", u"証明書ｴﾗｰ"},
     {HealthClass::Refused, u"refused", u"接続拒否"},
     {HealthClass::NoHost, u"nohost", u"名前解決できない"},
     {HealthClass::Timeout, u"timeout", u"応答なし"},
@@ -115,7 +116,7 @@ std::optional<ProbeOutcome> OutcomeFromToken(const QString &token)
         }
     }
     const QString rest = parts.mid(next).join(u' ');
-    if (outcome.kind == HealthClass::OtherError)
+    if (outcome.kind == HealthClass::OtherError || outcome.kind == HealthClass::Certificate)
         outcome.detail = rest;
     else
         outcome.target = rest;
@@ -131,4 +132,27 @@ QString EngineHealth::summary() const
 QString HealthCheckKeyword()
 {
     return u"検索"_s;
+}
+
+QString SearchOutcomeText(const SearchOutcome &outcome)
+{
+    const ProbeOutcome &probe = outcome.outcome;
+    switch (probe.kind) {
+    case HealthClass::Ok:
+        return outcome.elapsedMs < 0 ? u"表示"_s
+                                     : u"表示 (%1 秒)"_s.arg(QString::number(double(outcome.elapsedMs) / 1000.0, 'f', 1));
+    // The site is what tells: the whole address is in the tooltips and engines.ini.
+    case HealthClass::Moved: return u"移転 → "_s + QUrl(probe.target).host();
+    case HealthClass::HttpError: return HealthClassText(probe.kind) + u' ' + QString::number(probe.httpStatus);
+    case HealthClass::OtherError:
+    case HealthClass::Certificate:
+        return probe.detail.isEmpty() ? HealthClassText(probe.kind)
+                                      : HealthClassText(probe.kind) + u" ("_s + probe.detail + u')';
+    default: return HealthClassText(probe.kind);
+    }
+}
+
+QString SearchRecord::summary() const
+{
+    return u"検索 "_s + searched.toString(u"yyyy/MM/dd HH:mm"_s) + u": "_s + SearchOutcomeText(outcome);
 }

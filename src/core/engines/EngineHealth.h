@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QUrl>
 
 #include <optional>
 
-// How one address answered a health check, worst last.
-enum class HealthClass { Ok, Moved, HttpError, OtherError, Refused, NoHost, Timeout };
+// How one address answered a health check or a search, worst last.
+enum class HealthClass { Ok, Moved, HttpError, OtherError, Certificate, Refused, NoHost, Timeout };
 
 // What the network layer saw for one GET (redirects not followed).
 enum class ProbeFailure { None, Timeout, HostNotFound, Refused, Closed, Other };
@@ -34,7 +35,7 @@ ProbeOutcome ClassifyProbe(const QUrl &requested, ProbeFailure failure, int http
 
 // "正常 (200)", "移転 (301) → http://…", "HTTP ｴﾗｰ 404", "応答なし" …
 QString OutcomeText(const ProbeOutcome &outcome);
-// The short class name: 正常, 移転, HTTP ｴﾗｰ, 応答なし, 名前解決できない, 接続拒否, 通信ｴﾗｰ.
+// The short class name: 正常, 移転, HTTP ｴﾗｰ, 応答なし, 名前解決できない, 接続拒否, 証明書ｴﾗｰ, 通信ｴﾗｰ.
 QString HealthClassText(HealthClass kind);
 
 // The value engines.ini keeps for an outcome ("ok 200", "moved 301 http://…", "timeout" …) and back.
@@ -56,3 +57,33 @@ struct EngineHealth
 
 // The keyword every health check searches for.
 QString HealthCheckKeyword();
+
+// How a result window's search ended.
+struct SearchOutcome
+{
+    ProbeOutcome outcome;     // Ok: the page was shown (表示)
+    qint64 elapsedMs = -1;    // from the search to the end of the load; -1 when it did not load
+    bool provisional = false; // 応答なし by the answer time-out, while the browser still waits
+    bool withdrawn = false;   // the window closed before its search ended
+
+    bool failed() const { return outcome.kind != HealthClass::Ok && outcome.kind != HealthClass::Moved; }
+    bool operator==(const SearchOutcome &other) const
+    {
+        return outcome == other.outcome && elapsedMs == other.elapsedMs && provisional == other.provisional
+            && withdrawn == other.withdrawn;
+    }
+};
+Q_DECLARE_METATYPE(SearchOutcome)
+
+// "表示 (1.2 秒)", "HTTP ｴﾗｰ 404", "移転 → host", "応答なし" …
+QString SearchOutcomeText(const SearchOutcome &outcome);
+
+// The last search of an engine, as engines.ini keeps it beside the last check.
+struct SearchRecord
+{
+    QDateTime searched;
+    SearchOutcome outcome;
+
+    // The line of the engine list's tooltip.
+    QString summary() const;
+};

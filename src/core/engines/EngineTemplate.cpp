@@ -1,5 +1,6 @@
 #include "core/engines/EngineTemplate.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -91,6 +92,20 @@ int hexValue(QChar c)
     return -1;
 }
 
+// Why `joiner` cannot join the words of `form`, or an empty text.
+QString JoinerProblem(KeyWordForm form, const QString &joiner)
+{
+    if (form == KeyWordForm::SPlus || form == KeyWordForm::JPlus || form == KeyWordForm::EPlus)
+        return u"「+」の付く形では語をつなげません"_s;
+    if (joiner.isEmpty())
+        return u"「:」の後に語をつなぐ演算子がありません"_s;
+    for (const QChar c : joiner) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f || c == u':' || c == u'{')
+            return u"演算子には空白以外の半角英数字と記号だけを使えます"_s;
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<Charset> CharsetFromName(QStringView name)
@@ -127,7 +142,7 @@ QString UrlTemplate::text() const
 {
     for (const FormName &name : formNames) {
         if (name.form == form)
-            return before + u'{' + name.name + u'}' + after;
+            return before + u'{' + name.name + (joiner.isEmpty() ? QString() : u':' + joiner) + u'}' + after;
     }
     return before + after;
 }
@@ -152,24 +167,33 @@ TemplateCheck SplitTemplate(QStringView text)
         check.problem = u"「{」に対応する「}」がありません"_s;
         return check;
     }
+    std::optional<UrlTemplate> url;
     for (const Placeholder &placeholder : *placeholders) {
+        const qsizetype colon = placeholder.name.indexOf(u':');
+        const QStringView name = colon < 0 ? placeholder.name : placeholder.name.left(colon);
         const auto known = std::find_if(formNames.begin(), formNames.end(),
-                                        [&](const FormName &f) { return f.name == placeholder.name; });
+                                        [&](const FormName &f) { return f.name == name; });
         if (known == formNames.end()) {
             check.problem = u"不明な置き換え {"_s + placeholder.name + u"} があります"_s;
             return check;
         }
+        QString joiner;
+        if (colon >= 0) {
+            joiner = placeholder.name.mid(colon + 1).toString();
+            if (!JoinerProblem(known->form, joiner).isEmpty()) {
+                check.problem = u"{"_s + placeholder.name + u"}: "_s + JoinerProblem(known->form, joiner);
+                return check;
+            }
+        }
+        url = UrlTemplate{text.left(placeholder.start).toString(), known->form, text.mid(placeholder.end).toString(),
+                          joiner};
     }
-    if (placeholders->isEmpty()) {
+    if (placeholders->isEmpty())
         check.problem = u"ｷｰﾜｰﾄﾞの位置 ({S} など) がありません"_s;
-    } else if (placeholders->size() > 1) {
+    else if (placeholders->size() > 1)
         check.problem = u"ｷｰﾜｰﾄﾞの位置が %1 つあります (1 つだけにしてください)"_s.arg(placeholders->size());
-    } else {
-        const Placeholder &only = placeholders->first();
-        const auto known = std::find_if(formNames.begin(), formNames.end(),
-                                        [&](const FormName &f) { return f.name == only.name; });
-        check.url = UrlTemplate{text.left(only.start).toString(), known->form, text.mid(only.end).toString()};
-    }
+    else
+        check.url = url;
     return check;
 }
 
@@ -255,4 +279,32 @@ QString KeyWordFormText(KeyWordForm form, Charset charset, const KeyWordForms &f
         }
     }
     return {};
+}
+
+QString JoinedWords(const QString &text, const QString &joiner)
+{
+    static const QRegularExpression spaces(u"[ \u3000]+"_s);
+    return text.split(spaces, Qt::SkipEmptyParts).join(u' ' + joiner + u' ');
+}
+
+QString TemplateKeyWord(const UrlTemplate &url, Charset charset, const KeyWordForms &forms, const QString &text,
+                        const KeyWordEncoder &encode)
+{
+    if (url.joiner.isEmpty())
+        return KeyWordFormText(url.form, charset, forms, text);
+    const QString joined = JoinedWords(text, url.joiner);
+    // Only the form the template takes is encoded.
+    KeyWordForms joinedForms;
+    const bool utf8 = url.form == KeyWordForm::T || (url.form == KeyWordForm::SearchTerms && charset == Charset::Utf8);
+    if (!utf8) {
+        const bool sjis = url.form == KeyWordForm::S || (url.form == KeyWordForm::SearchTerms && charset == Charset::ShiftJis);
+        const bool jis = url.form == KeyWordForm::J || (url.form == KeyWordForm::SearchTerms && charset == Charset::Iso2022Jp);
+        if (sjis)
+            joinedForms.sjis = encode(joined, u"s"_s);
+        else if (jis)
+            joinedForms.jis = encode(joined, u"j"_s);
+        else
+            joinedForms.euc = encode(joined, u"e"_s);
+    }
+    return KeyWordFormText(url.form, charset, joinedForms, joined);
 }

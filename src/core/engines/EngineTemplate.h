@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Where a template takes the keyword, and in which form:
@@ -11,6 +12,8 @@
 // {S+} {J+} {E+} the same with "%20" turned into "%20%2B";
 // {T}           UTF-8, escaped except A–Z a–z 0–9 - . _ ~;
 // {searchTerms} the engine's declared charset, escaped like {T}.
+// Any of {S} {J} {E} {T} {searchTerms} may name an operator after a colon,
+// {T:OR}: the words of the keyword then travel joined by " OR ".
 enum class KeyWordForm { S, SPlus, J, JPlus, E, EPlus, T, SearchTerms };
 
 // The charset {searchTerms} is sent in.
@@ -30,6 +33,8 @@ struct UrlTemplate
     QString before;
     KeyWordForm form = KeyWordForm::T;
     QString after;
+    // The operator the words are joined by ({T:OR}: "OR"); empty: the keyword as typed.
+    QString joiner;
 
     // The template as written, "{E}" and so on included.
     QString text() const;
@@ -70,6 +75,15 @@ struct KeyWordForms
 
 // The keyword in `form`; `text` is the key bar text (read for {T} and UTF-8 {searchTerms} only).
 QString KeyWordFormText(KeyWordForm form, Charset charset, const KeyWordForms &forms, const QString &text);
+// The words of `text` (separated by half- or full-width spaces) joined by
+// " joiner "; a single word stays as it is.
+QString JoinedWords(const QString &text, const QString &joiner);
+// Turns a text into one every-byte-escaped form: option "s" Shift_JIS, "j" JIS, "e" EUC-JP.
+using KeyWordEncoder = std::function<QString(const QString &text, const QString &option)>;
+// The keyword as `url` takes it: `forms` and `text` are the keyword's own; a
+// template that joins the words has the joined words encoded by `encode`.
+QString TemplateKeyWord(const UrlTemplate &url, Charset charset, const KeyWordForms &forms, const QString &text,
+                        const KeyWordEncoder &encode);
 // The S+ / J+ / E+ form: every "%20" followed by an escaped plus sign.
 QString plusForm(const QString &form);
 // The overseas keyword form: UTF-8, every byte percent-escaped except A–Z a–z 0–9 - . _ ~.

@@ -41,9 +41,19 @@ void SearchQuery::HomePage_Set()
     });
 }
 
+QString SearchQuery::joinedForm(const QString &text, const QString &option)
+{
+    const QString key = option + u'\n' + text;
+    const auto known = m_joinedForms.constFind(key);
+    if (known != m_joinedForms.cend())
+        return *known;
+    return *m_joinedForms.insert(key, encode(text, option));
+}
+
 void SearchQuery::KeyWord_Set(const QString &keyWord, int condition)
 {
     Guarded(moduleName, u"KeyWord_Set"_s, [&] {
+        m_joinedForms.clear();
         strKeyWordSJIS = encode(keyWord, u"s"_s);
         strKeyWordJIS = encode(keyWord, u"j"_s);
         strKeyWordEUC = encode(keyWord, u"e"_s);
@@ -60,14 +70,17 @@ void SearchQuery::setJapanRow(const QString &handlerName, SearchCondition condit
 {
     const bool completed = Guarded(moduleName, handlerName, [&] {
         const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
+        const KeyWordEncoder joined = [this](const QString &text, const QString &option) {
+            return joinedForm(text, option);
+        };
         for (int i = 0; i < JapanEngineCount; ++i) {
             const EngineQuery &engine = m_definitions.slot(EngineGroup::Japan, i).query[condition];
             const QString host = engine.relative ? searchHost(EngineGroup::Japan, i) : QString();
-            strSearchURL[0][i] = engine.build(forms, keyWord, host);
+            strSearchURL[0][i] = engine.build(forms, keyWord, host, joined);
         }
     });
     if (completed)
-        KeyWord_Set_World(keyWord);
+        setWorldRow(condition, keyWord);
 }
 
 void SearchQuery::KeyWord_Set_Normal(const QString &keyWord)
@@ -87,12 +100,21 @@ void SearchQuery::KeyWord_Set_Or(const QString &keyWord)
 
 void SearchQuery::KeyWord_Set_World(const QString &keyWord)
 {
+    setWorldRow(ConditionNone, keyWord);
+}
+
+void SearchQuery::setWorldRow(SearchCondition condition, const QString &keyWord)
+{
     Guarded(moduleName, u"KeyWord_Set_World"_s, [&] {
         const KeyWordForms forms{strKeyWordSJIS, strKeyWordJIS, strKeyWordEUC};
+        const KeyWordEncoder joined = [this](const QString &text, const QString &option) {
+            return joinedForm(text, option);
+        };
+        // A built-in overseas engine has one query for every condition.
         for (int i = 0; i < WorldEngineCount; ++i) {
-            const EngineQuery &engine = m_definitions.slot(EngineGroup::World, i).query[ConditionNone];
+            const EngineQuery &engine = m_definitions.slot(EngineGroup::World, i).query[condition];
             const QString host = engine.relative ? searchHost(EngineGroup::World, i) : QString();
-            strSearchURL[1][i] = engine.build(forms, keyWord, host);
+            strSearchURL[1][i] = engine.build(forms, keyWord, host, joined);
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "core/engines/EngineCatalogue.h"
 #include "core/engines/EngineDefinitions.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -42,6 +43,10 @@ protected:
 
 private:
     void setJapanRow(const QString &handlerName, SearchCondition condition, const QString &keyWord);
+    void setWorldRow(SearchCondition condition, const QString &keyWord);
+    // The forms of words joined by an operator, encoded once per search.
+    QString joinedForm(const QString &text, const QString &option);
 
     const EngineDefinitions &m_definitions;
+    QHash<QString, QString> m_joinedForms;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engines/EngineHealth.h"
+
 #include <QWidget>
 
 class QMdiSubWindow;
@@ -22,14 +24,20 @@ public:
     // Where the result area's last arrangement put the sub-window. While it
     // stands there its minimum size gives way, so that the arrangement stays in the area.
     QRect arrangedGeometry;
+    // How long a search's page may take before it counts as 応答なし (0: only
+    // the browser's own time-out); the page goes on loading all the same.
+    int answerTimeoutMs = 0;
 
     // Shows the window as a child of the main window, loading it first if it is not loaded.
     virtual void ShowWindow() = 0;
-    // Unloads the window; the object stays for the next search.
+    // Unloads the window; the object stays for the next search (a search still
+    // waiting for its page ends as withdrawn).
     virtual void Unload() = 0;
     // Turns on the busy poll.
     virtual void EnableTimer() = 0;
     virtual void Navigate(const QString &url) = 0;
+    // Navigates to the page of a search, whose end comes as searchEnded.
+    virtual void Search(const QString &url) { Navigate(url); }
     // Highlights every occurrence of `text` on the page and says in the status
     // bar how many there are.
     virtual void HighlightAll(const QString &text) = 0;
@@ -37,6 +45,11 @@ public:
     virtual void ShowNotice(const QString &text) = 0;
 
     QMdiSubWindow *subWindow() const;
+
+signals:
+    // The page of the search (Search, or StartingAddress on load) ended,
+    // or its class changed since: a page that counted as 応答なし loaded after all.
+    void searchEnded(const SearchOutcome &outcome);
 };
 
 // A new result window that reads its bars' options from `settings`.

@@ -42,3 +42,15 @@ void OpenDocument(const QString &fileName)
         }
     }
 }
+
+QString InstalledDataFile(const QString &fileName)
+{
+    const QStringList folders{QCoreApplication::applicationDirPath() + u"/../share/quorbis"_s,
+                              QStringLiteral(QUORBIS_DATA_DIR)};
+    for (const QString &folder : folders) {
+        const QFileInfo file(QDir(folder), fileName);
+        if (file.exists())
+            return file.absoluteFilePath();
+    }
+    return {};
+}

@@ -15,3 +15,8 @@ QIcon ApplicationIcon();
 // Opens a document that ships with the program: the current directory first,
 // then the installed data folder.
 void OpenDocument(const QString &fileName);
+
+// A data file installed with the program (next to the executable's
+// ../share/quorbis in a build tree, else the installed data folder); empty
+// when there is none.
+QString InstalledDataFile(const QString &fileName);

@@ -194,18 +194,25 @@ void frmEngineEdit::showPreview()
     const int index = indexAt(m_position);
     const EngineSlot slot = MakeEngineSlot(group, index, fieldEntries());
     ui->lblProblems->setText(slot.problems.join(u'\n'));
-    // The charset matters only where a query takes {searchTerms}.
+    // The charset matters only where a query takes {searchTerms} (also one the editor does not show).
     bool searchTerms = false;
-    for (const QLineEdit *field : {ui->txtQueryNone, ui->txtQueryAnd, ui->txtQueryOr})
-        searchTerms = searchTerms || (!field->isHidden() && field->text().contains(u"{searchTerms}"_s));
+    for (const auto &entry : fieldEntries())
+        searchTerms = searchTerms || (entry.first.startsWith(u"Query"_s) && entry.second.contains(u"{searchTerms"_s));
     ui->cboCharset->setEnabled(searchTerms);
     const QString sample = ui->txtSample->text();
     const KeyWordForms forms{KeyWord_Encode(sample, u"s"_s), KeyWord_Encode(sample, u"j"_s),
                              KeyWord_Encode(sample, u"e"_s)};
+    const KeyWordEncoder encode = [](const QString &text, const QString &option) {
+        return KeyWord_Encode(text, option);
+    };
+    // An overseas slot shows one line, or one per condition where its conditions differ.
+    const bool perCondition = group == EngineGroup::Japan
+        || slot.query[ConditionAnd].url.text() != slot.query[ConditionNone].url.text()
+        || slot.query[ConditionOr].url.text() != slot.query[ConditionNone].url.text();
     QStringList lines;
-    for (int c = 0; c < (group == EngineGroup::Japan ? 3 : 1); ++c) {
-        lines.append(conditionText(group, c) + u": "_s
-                     + slot.query[c].build(forms, sample, engineHosts(group, index).search));
+    for (int c = 0; c < (perCondition ? 3 : 1); ++c) {
+        lines.append(conditionText(perCondition ? EngineGroup::Japan : group, c) + u": "_s
+                     + slot.query[c].build(forms, sample, engineHosts(group, index).search, encode));
     }
     lines.append(u"ﾎｰﾑ: "_s + slot.home);
     ui->txtPreview->setPlainText(lines.join(u'\n'));
@@ -287,11 +294,16 @@ void frmEngineEdit::importDescription(const QByteArray &xml)
         mdlMain::MsgBox(read.problem, mdlMain::vbExclamation, title());
         return;
     }
-    // The description replaces what the fields held; keys the editor does not show stay.
+    // The description replaces what the fields held, and every query of the
+    // old engine; keys the editor does not show otherwise stay.
     EngineEntries entries = read.engine->entries(groupAt(m_position));
     const QStringList keys = SlotKeys(groupAt(m_position));
+    const std::array<SearchCondition, 3> conditions{ConditionNone, ConditionAnd, ConditionOr};
     for (const auto &entry : m_pending.at(m_position).entries) {
-        if (!keys.contains(entry.first))
+        const bool query = entry.first == QueryKey(EngineGroup::World, ConditionNone)
+            || std::any_of(conditions.begin(), conditions.end(),
+                           [&entry](SearchCondition c) { return entry.first == ConditionQueryKey(c); });
+        if (!keys.contains(entry.first) && !query)
             entries.append(entry);
     }
     m_pending[m_position].entries = entries;

@@ -109,10 +109,11 @@ void frmSearch::applyEngineDefinitions()
             QListWidgetItem *row = lst->item(i);
             row->setText(slot.listCaption);
             QFont font = row->font();
-            font.setItalic(slot.overridden());
+            font.setItalic(slot.changedByPerson());
             row->setFont(font);
             row->setToolTip(slot.toolTip());
-            row->setIcon(slot.health ? HealthMark(slot.health->overall()) : QIcon());
+            const std::optional<HealthClass> mark = slot.markClass();
+            row->setIcon(mark ? HealthMark(*mark) : QIcon());
         }
     }
 }

@@ -59,13 +59,18 @@ void ResultArea::showPlan(const SearchPlan &plan)
 void ResultArea::open(EngineGroup group, int index, const QString &url)
 {
     QPointer<BrowserWindow> &window = slot(group, index);
+    if (window)
+        window->answerTimeoutMs = m_answerTimeoutMs;
     if (window && window->blnLoadFrm) {
         window->EnableTimer();
-        window->Navigate(url);
+        window->Search(url);
         return;
     }
     if (!window) {
         window = createBrowserWindow(m_settings);
+        window->answerTimeoutMs = m_answerTimeoutMs;
+        connect(window, &BrowserWindow::searchEnded, this,
+                [this, group, index](const SearchOutcome &outcome) { emit searchEnded(group, index, outcome); });
         QMdiSubWindow *sub = addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -264,12 +269,21 @@ void ResultArea::arrange(Arrangement arrangement)
 
 void ResultArea::arrangeByWindowStyle()
 {
-    switch (m_settings.WindowStyle) {
+    const int style = m_styleInUse.value_or(m_settings.WindowStyle);
+    switch (style) {
     case Cascade:
     case TileHorizontal:
-    case TileVertical: arrange(Arrangement(m_settings.WindowStyle)); break;
+    case TileVertical: arrange(Arrangement(style)); break;
     default: break;
     }
+}
+
+int ResultArea::arrangementShown() const
+{
+    if (m_last.arrangement >= 0)
+        return m_last.arrangement;
+    const int style = m_styleInUse.value_or(m_settings.WindowStyle);
+    return style >= Cascade && style <= TileVertical ? style : 3;
 }
 
 void ResultArea::listWindows(QMenu *menu)

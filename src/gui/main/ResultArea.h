@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/engines/EngineCatalogue.h"
+#include "core/engines/EngineHealth.h"
 
 #include <QMdiArea>
 #include <QPointer>
 
 #include <array>
+#include <optional>
 
 class BrowserWindow;
 class EngineDefinitions;
@@ -33,8 +35,13 @@ public:
     BrowserWindow *loadedWindow(EngineGroup group, int index) const;
     // Arranges the windows; Cascade … ArrangeIcons.
     void arrange(Arrangement arrangement);
-    // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else nothing.
+    // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else
+    // nothing; a saved selection's arrangement in its place while one is in use.
     void arrangeByWindowStyle();
+    void setWindowStyleInUse(std::optional<int> style) { m_styleInUse = style; }
+    // The arrangement the windows were last given, numbered as WindowStyle (3:
+    // left where they are, or lined up as icons); the style in use when none.
+    int arrangementShown() const;
     // The window captions after the engine definitions changed.
     void captionAll();
     // Highlights `text` in every loaded window.
@@ -44,6 +51,12 @@ public:
     void tellLostCharacters(const SearchPlan &plan);
     // The Window menu's list of the open windows, after its own items.
     void listWindows(QMenu *menu);
+    // How long a search's page may take before it counts as 応答なし (0: the browser's own time-out).
+    void setAnswerTimeout(int ms) { m_answerTimeoutMs = ms; }
+
+signals:
+    // The page of a search in the engine's result window ended (see BrowserWindow::searchEnded).
+    void searchEnded(EngineGroup group, int index, const SearchOutcome &outcome);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,4 +94,6 @@ private:
         QList<QPair<QPointer<QMdiSubWindow>, QRect>> places;
     };
     LastArrangement m_last;
+    int m_answerTimeoutMs = 0;
+    std::optional<int> m_styleInUse;
 };

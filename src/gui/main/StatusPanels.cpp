@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,6 +57,7 @@ StatusPanels::StatusPanels(QWidget *parent)
         addPermanentWidget(m_panels[i]);
     // The clock covers panel 5 wherever the bar's layout puts it.
     m_panels[4]->installEventFilter(this);
+    m_panels[0]->installEventFilter(this);
 
     picTime->setObjectName(u"picTime"_s);
     picTime->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -101,16 +103,27 @@ void StatusPanels::showHint(const QString &text)
         m_panels[0]->setText(text);
 }
 
-void StatusPanels::showNotice(const QString &text)
+void StatusPanels::showNotice(const QString &text, bool clickable)
 {
     m_notice = text;
     m_panels[0]->setText(text);
+    setNoticeClickable(clickable && !text.isEmpty());
 }
 
 void StatusPanels::endNotice(const QString &hint)
 {
     if (!std::exchange(m_notice, {}).isEmpty())
         m_panels[0]->setText(hint);
+    setNoticeClickable(false);
+}
+
+void StatusPanels::setNoticeClickable(bool clickable)
+{
+    if (clickable == m_noticeClickable)
+        return;
+    m_noticeClickable = clickable;
+    m_panels[0]->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_panels[0]->setToolTip(clickable ? u"ｸﾘｯｸすると一覧を表示します"_s : QString());
 }
 
 QString StatusPanels::panelText(int panel) const
@@ -126,6 +139,11 @@ void StatusPanels::resizeEvent(QResizeEvent *event)
 
 bool StatusPanels::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_panels[0] && event->type() == QEvent::MouseButtonRelease && m_noticeClickable
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit noticeClicked();
+        return true;
+    }
     if (watched == m_panels[4] && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         placeClock();
     return QStatusBar::eventFilter(watched, event);

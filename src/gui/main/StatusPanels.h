@@ -26,14 +26,19 @@ public:
 
     // A focus hint of the key bar (empty: none). A notice holds panel 1 until it ends.
     void showHint(const QString &text);
-    // A notice that stays in panel 1 until endNotice (empty: none).
-    void showNotice(const QString &text);
+    // A notice that stays in panel 1 until endNotice (empty: none); a click on
+    // a clickable one is announced as noticeClicked.
+    void showNotice(const QString &text, bool clickable = false);
     // The notice gives way to `hint`; nothing happens when none is shown.
     void endNotice(const QString &hint);
     QString panelText(int panel) const;
 
 public slots:
     void timTimer_Timer();
+
+signals:
+    // The person clicked a clickable notice.
+    void noticeClicked();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -42,12 +47,14 @@ protected:
 private:
     void placeClock();
     void updateLockPanels();
+    void setNoticeClickable(bool clickable);
 
     // Panels 1–5.
     std::array<QLabel *, 5> m_panels{};
     QLabel *picTime;
     QTimer *timTimer;
     QString m_notice;
+    bool m_noticeClickable = false;
 };
 
 // The clock's text: 24-hour "hh:mm:ss".

@@ -10,6 +10,7 @@
 #include "gui/enginelist/frmCheck.h"
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
+#include "gui/enginelist/frmSelections.h"
 #include "gui/main/BrowserWarmUp.h"
 #include "gui/main/FlushPacer.h"
 #include "gui/main/KeyBar.h"
@@ -18,12 +19,15 @@
 #include "gui/main/TrayIcon.h"
 #include "gui/main/WindowOwner.h"
 #include "gui/options/frmOptions.h"
+#include "core/engines/EngineSets.h"
 #include "core/engines/NetProbeLoader.h"
 #include "ui_frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -64,11 +68,14 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::frmMain), m_settings(settings)
 {
     ui->setupUi(this);
+    m_presentDaySetFile = InstalledDataFile(u"engines-current.ini"_s);
     // What the window's dialogs are handed; named, so that they can be found.
     m_selection.setParent(this);
     m_selection.setObjectName(u"engineSelection"_s);
     m_history.setParent(this);
     m_history.setObjectName(u"keyWordHistory"_s);
+    m_savedSelections.setParent(this);
+    m_savedSelections.setObjectName(u"savedSelections"_s);
     setWindowIcon(ApplicationIcon());
     m_keyBar = new KeyBar(m_history, ui->centralwidget);
     ui->centralLayout->addWidget(m_keyBar);
@@ -123,6 +130,13 @@ void frmMain::connectHandlers()
     connectToggle(ui->mnuViewFore, this, [this] { mnuViewFore_Click(); });
     connect(ui->mnuSearchEdit, &QAction::triggered, this, &frmMain::mnuSearchEdit_Click);
     connect(ui->mnuSearchCheck, &QAction::triggered, this, &frmMain::mnuSearchCheck_Click);
+    connect(ui->mnuSearchSetCurrent, &QAction::triggered, this, &frmMain::mnuSearchSetCurrent_Click);
+    connect(ui->mnuSearchSetStandard, &QAction::triggered, this, &frmMain::mnuSearchSetStandard_Click);
+    connect(ui->mnuSearchSetRestore, &QAction::triggered, this, &frmMain::mnuSearchSetRestore_Click);
+    connect(ui->mnuSearchSet, &QMenu::aboutToShow, this, &frmMain::showEngineSet);
+    connect(ui->mnuSearchSave, &QAction::triggered, this, &frmMain::mnuSearchSave_Click);
+    connect(ui->mnuSearchManage, &QAction::triggered, this, &frmMain::mnuSearchManage_Click);
+    connect(&m_savedSelections, &SavedSelections::changed, this, &frmMain::showSavedSelections);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuViewFindAll, &QAction::triggered, this, &frmMain::mnuViewFindAll_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
@@ -139,6 +153,8 @@ void frmMain::connectHandlers()
     connect(ui->mnuTrayExit, &QAction::triggered, this, &frmMain::mnuTrayExit_Click);
 
     connect(m_keyBar, &KeyBar::searchRequested, this, &frmMain::cmdSearch_Click);
+    connect(m_results, &ResultArea::searchEnded, this, &frmMain::mdiArea_SearchEnded);
+    connect(m_statusBar, &StatusPanels::noticeClicked, this, &frmMain::sbStatusBar_NoticeClick);
     connect(m_keyBar, &KeyBar::focusHint, m_statusBar, &StatusPanels::showHint);
     // The keyword changed: a notice of lost characters gives way to the keyword box's hint.
     connect(m_keyBar, &KeyBar::keyWordEdited, this, [this] { m_statusBar->endNotice(m_keyBar->keyWordHint()); });
@@ -146,6 +162,8 @@ void frmMain::connectHandlers()
     connect(m_tray, &TrayIcon::menuRequested, this, [this] { trayIconActivated(false); });
     connect(&m_selection, &EngineSelection::changed, this, &frmMain::showSelection);
     connect(&m_settings, &SettingsRecord::optionsChanged, this, &frmMain::showOptions);
+    // Options the person applied give the arrangement back to WindowStyle.
+    connect(&m_settings, &SettingsRecord::optionsChanged, this, [this] { m_results->setWindowStyleInUse({}); });
 }
 
 int frmMain::WindowState() const
@@ -173,7 +191,23 @@ void frmMain::MDIForm_Load()
 
     LoadOptions(m_settings);
     m_settings.strKeyWordHistory = LoadKeyWordHistory();
+    m_engines.setPresentDaySet(presentDaySet());
     m_engines.read(EngineDefinitions::defaultFileName());
+    const QString unreadable = m_savedSelections.read(SavedSelections::defaultFileName());
+    if (!unreadable.isEmpty()) {
+        // Said once the window is up; the file stays until a selection is saved.
+        QTimer::singleShot(0, this, [this, unreadable] {
+            withoutTopmost([this, &unreadable] {
+                mdlMain::MsgBox(u"保存した選択のﾌｧｲﾙ (%1) に読めないところがあります。\n\n%2\n\n"
+                                "読めた選択 (%3 件) だけを使います。ﾌｧｲﾙはそのまま残し、"
+                                "次に選択を保存するときは「%4.damaged-日付」として別に残します。"_s
+                                    .arg(m_savedSelections.fileName(), unreadable)
+                                    .arg(m_savedSelections.sets().size())
+                                    .arg(QFileInfo(m_savedSelections.fileName()).fileName()),
+                                mdlMain::vbExclamation, u"選択の保存"_s);
+            });
+        });
+    }
 
     m_searchWindow = new frmSearch(m_settings, m_selection, m_engines, this);
     connect(m_searchWindow, &frmSearch::editRequested, this, &frmMain::ShowEngineEditor);
@@ -239,6 +273,7 @@ void frmMain::MDIForm_Resize()
 
 void frmMain::MDIForm_Unload()
 {
+    keepSearchOutcomes();
     m_unloaded = true;
     if (m_engineCheck)
         m_engineCheck->cancel();
@@ -384,7 +419,7 @@ void frmMain::keepOwnedWindowsAbove()
 void frmMain::showOptionsDialog(bool fromTray)
 {
     ShowMenuOrTrayDialog(this, m_trayOptions, fromTray, [this](QWidget *owner) {
-        return new frmOptions(m_settings, m_history, m_selection, owner);
+        return new frmOptions(m_settings, m_history, m_selection, owner, &m_engines);
     });
 }
 
@@ -459,6 +494,18 @@ void frmMain::cmdSearch_Click()
     Guarded(moduleName, u"cmdSearch_Click"_s, [this] {
         m_keyBar->setKeyWord(trimSpaces(m_keyBar->keyWord()));
         const SearchPlan plan = PlanSearch(m_keyBar->request(), m_selection, m_urls);
+        if (m_answerTimeoutMs < 0) {
+            // Seconds; read with the first search, as the result windows read their size.
+            m_answerTimeoutMs = std::clamp(ReadLong(u"AnswerTimeout"_s, 30), 0, 3600) * 1000;
+            m_results->setAnswerTimeout(m_answerTimeoutMs);
+        }
+        // What the last search's windows reported so far is kept before a new count starts.
+        keepSearchOutcomes();
+        QList<std::pair<EngineGroup, int>> windows;
+        for (const PlannedWindow &planned : plan.windows)
+            windows.append({planned.group, planned.index});
+        m_tally.start(windows, QDateTime::currentDateTime());
+        m_tallyKept = false;
         m_results->showPlan(plan);
         m_results->arrangeByWindowStyle();
         if (!m_keyBar->keyWord().isEmpty())
@@ -478,6 +525,58 @@ void frmMain::cmdSearch_Click()
     });
 }
 
+void frmMain::mdiArea_SearchEnded(EngineGroup group, int index, const SearchOutcome &outcome)
+{
+    const bool wasComplete = m_tally.complete();
+    if (!m_tally.record(group, index, outcome) || !m_tally.complete())
+        return;
+    m_statusBar->showNotice(m_tally.summary(), true);
+    // A page that loaded after its time-out changes what was kept.
+    if (wasComplete)
+        m_tallyKept = false;
+    keepSearchOutcomes();
+}
+
+void frmMain::keepSearchOutcomes()
+{
+    if (m_tallyKept || m_unloaded)
+        return;
+    m_tallyKept = true;
+    Guarded(moduleName, u"cmdSearch_Click"_s, [this] {
+        QList<EngineDefinitions::Searched> results;
+        for (const SearchTally::Entry &entry : m_tally.entries()) {
+            if (entry.outcome)
+                results.append({entry.group, entry.index, {m_tally.started(), *entry.outcome}});
+        }
+        if (results.isEmpty())
+            return;
+        m_engines.writeSearchOutcomes(results);
+        m_searchWindow->applyEngineDefinitions();
+    });
+}
+
+void frmMain::sbStatusBar_NoticeClick()
+{
+    QStringList failed;
+    QStringList moved;
+    for (const SearchTally::Entry &entry : m_tally.entries()) {
+        if (!entry.outcome || entry.outcome->outcome.kind == HealthClass::Ok)
+            continue;
+        const QString line = (entry.group == EngineGroup::Japan ? u"  日本 "_s : u"  海外 "_s)
+            + QString::number(entry.index) + u' ' + m_engines.slot(entry.group, entry.index).listCaption + u": "_s
+            + SearchOutcomeText(*entry.outcome);
+        (entry.outcome->failed() ? failed : moved).append(line);
+    }
+    QStringList lines{m_tally.summary(), QString()};
+    if (failed.isEmpty())
+        lines.append(u"失敗したｻｰﾁｴﾝｼﾞﾝはありません。"_s);
+    else
+        lines += QStringList{u"失敗したｻｰﾁｴﾝｼﾞﾝ:"_s} + failed;
+    if (!moved.isEmpty())
+        lines += QStringList{QString(), u"移転したｻｰﾁｴﾝｼﾞﾝ (表示には含みます):"_s} + moved;
+    withoutTopmost([&lines] { mdlMain::MsgBox(lines.join(u'\n'), mdlMain::vbInformation, u"検索の結果"_s); });
+}
+
 // The engine definitions' way into menus, lists and result windows.
 void frmMain::applyEngineDefinitions()
 {
@@ -487,6 +586,175 @@ void frmMain::applyEngineDefinitions()
     }
     m_searchWindow->applyEngineDefinitions();
     m_results->captionAll();
+    if (m_trayOptions)
+        m_trayOptions->showEngineNames();
+    showEngineSet();
+}
+
+void frmMain::showSavedSelections()
+{
+    qDeleteAll(mnuSearchSaved);
+    mnuSearchSaved.clear();
+    const QList<SavedSelection> &sets = m_savedSelections.sets();
+    for (int i = 0; i < sets.size(); ++i) {
+        // A name's "&" is text, not an access key.
+        const QString name = QString(sets.at(i).name).replace(u'&', u"&&"_s);
+        auto *action = new QAction(i < 9 ? u"&%1 %2"_s.arg(i + 1).arg(name) : name, this);
+        action->setObjectName(u"mnuSearchSaved_%1"_s.arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { mnuSearchSaved_Click(i); });
+        ui->mnuSearch->insertAction(ui->mnuSearchSave, action);
+        mnuSearchSaved.append(action);
+    }
+    ui->mnuSearchManage->setEnabled(!sets.isEmpty());
+}
+
+void frmMain::mnuSearchSaved_Click(int Index)
+{
+    Guarded(moduleName, u"mnuSearchSaved_Click"_s, [this, Index] {
+        const SavedSelection set = m_savedSelections.sets().at(Index);
+        for (const EngineGroup group : EngineGroups)
+            m_selection.setGroup(group, set.engines[int(group)]);
+        m_keyBar->setCondition(set.condition);
+        m_keyBar->setTarget(EngineGroup::Japan, set.targets[0] ? 1 : 0);
+        m_keyBar->setTarget(EngineGroup::World, set.targets[1] ? 1 : 0);
+        m_results->setWindowStyleInUse(set.arrangement);
+        m_statusBar->showNotice(u"選択「"_s + set.name + u"」"_s);
+    });
+}
+
+void frmMain::mnuSearchSave_Click()
+{
+    Guarded(moduleName, u"mnuSearchSave_Click"_s, [this] {
+        const QString title = u"選択を保存"_s;
+        SavedSelection set;
+        for (const EngineGroup group : EngineGroups)
+            set.engines[int(group)] = m_selection.group(group);
+        if (set.engines[0].none() && set.engines[1].none()) {
+            mdlMain::MsgBox(u"ｻｰﾁｴﾝｼﾞﾝが 1 つも選択されていません。"_s, mdlMain::vbExclamation, title);
+            return;
+        }
+        const SearchRequest request = m_keyBar->request();
+        set.condition = request.condition;
+        set.targets = request.targets;
+        set.arrangement = m_results->arrangementShown();
+        std::optional<QString> name;
+        withoutTopmost([this, &name, &title] { name = AskSelectionName(this, title, QString()); });
+        if (!name)
+            return;
+        set.name = *name;
+        if (m_savedSelections.indexOf(set.name) >= 0
+            && mdlMain::MsgBox(u"「"_s + set.name + u"」はもうあります。置き換えますか?"_s,
+                               mdlMain::vbYesNo | mdlMain::vbQuestion, title)
+                != mdlMain::vbYes)
+            return;
+        const QString damagedBefore = m_savedSelections.damagedCopy();
+        m_savedSelections.save(set);
+        if (m_savedSelections.damagedCopy() != damagedBefore)
+            m_statusBar->showNotice(u"読めなかったﾌｧｲﾙを "_s + m_savedSelections.damagedCopy() + u" として残しました"_s);
+    });
+}
+
+void frmMain::mnuSearchManage_Click()
+{
+    withoutTopmost([this] {
+        frmSelections dialog(m_savedSelections, this);
+        dialog.exec();
+    });
+}
+
+void frmMain::setPresentDaySetFile(const QString &fileName)
+{
+    m_presentDaySetFile = fileName;
+    m_engines.setPresentDaySet(presentDaySet());
+    showEngineSet();
+}
+
+QByteArray frmMain::presentDaySet() const
+{
+    QFile file(m_presentDaySetFile);
+    return !m_presentDaySetFile.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void frmMain::showEngineSet()
+{
+    const QString fileName = m_engines.fileName().isEmpty() ? EngineDefinitions::defaultFileName() : m_engines.fileName();
+    QFile file(fileName);
+    const QByteArray current = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray presentDay = presentDaySet();
+    const EngineFileKind kind = ClassifyEnginesFile(current, presentDay);
+    ui->mnuSearchSetCurrent->setEnabled(!presentDay.isEmpty());
+    ui->mnuSearchSetCurrent->setChecked(!presentDay.isEmpty() && kind == EngineFileKind::PresentDay);
+    ui->mnuSearchSetStandard->setChecked(kind == EngineFileKind::BuiltIn);
+    const QStringList copies = OwnEngineFileCopies(fileName);
+    ui->mnuSearchSetRestore->setEnabled(!copies.isEmpty());
+    ui->mnuSearchSetRestore->setText(
+        copies.isEmpty() ? u"保存した engines.ini に戻す(&R)..."_s
+                         : u"保存した engines.ini に戻す (%1)(&R)..."_s.arg(
+                               OwnCopyTime(copies.first()).toString(u"yyyy/MM/dd HH:mm:ss"_s)));
+}
+
+void frmMain::mnuSearchSetCurrent_Click()
+{
+    // Qt has already flipped the mark; showEngineSet puts it where the file says.
+    switchEngineSet(presentDaySet(), u"現在のｻｲﾄ"_s);
+}
+
+void frmMain::mnuSearchSetStandard_Click()
+{
+    switchEngineSet(QByteArray(), u"標準"_s);
+}
+
+void frmMain::mnuSearchSetRestore_Click()
+{
+    const QStringList copies = OwnEngineFileCopies(EngineDefinitions::defaultFileName());
+    if (copies.isEmpty())
+        return;
+    QFile copy(copies.first());
+    if (!copy.open(QIODevice::ReadOnly)) {
+        mdlMain::MsgBox(u"ﾌｧｲﾙを読めません。("_s + copy.fileName() + u')', mdlMain::vbExclamation, u"ｴﾝｼﾞﾝ一式"_s);
+        showEngineSet();
+        return;
+    }
+    switchEngineSet(copy.readAll(), u"保存した engines.ini ("_s
+                                        + OwnCopyTime(copies.first()).toString(u"yyyy/MM/dd HH:mm:ss"_s) + u')');
+}
+
+void frmMain::switchEngineSet(const QByteArray &text, const QString &name)
+{
+    Guarded(moduleName, u"mnuSearchSet_Click"_s, [this, &text, &name] {
+        const QString fileName = EngineDefinitions::defaultFileName();
+        QFile file(fileName);
+        const QByteArray current = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        const QByteArray presentDay = presentDaySet();
+        EngineDefinitions then;
+        then.parse(text);
+        const QList<EngineSetChange> changes = EngineSetChanges(m_engines, then);
+        QStringList lines{u"ｻｰﾁｴﾝｼﾞﾝを「"_s + name + u"」に切り替えます。"_s};
+        if (changes.isEmpty()) {
+            lines.append(u"ｴﾝｼﾞﾝの名前と検索 URL は変わりません。"_s);
+        } else {
+            lines.append(u"変わるｴﾝｼﾞﾝ (%1 件):"_s.arg(changes.size()));
+            for (const EngineSetChange &change : changes) {
+                lines.append((change.group == EngineGroup::Japan ? u"  日本 "_s : u"  海外 "_s)
+                             + QString::number(change.index) + u": "_s + change.before + u" → "_s + change.after);
+            }
+        }
+        if (ClassifyEnginesFile(current, presentDay) == EngineFileKind::Own)
+            lines.append(u"\n今の engines.ini は別の名前で残します (ｴﾝｼﾞﾝ一式 > 保存した engines.ini に戻す で戻せます)。"_s);
+        lines.append(u"\n切り替えますか?"_s);
+        bool agreed = false;
+        withoutTopmost([&] {
+            agreed = mdlMain::MsgBox(lines.join(u'\n'), mdlMain::vbYesNo | mdlMain::vbQuestion, u"ｴﾝｼﾞﾝ一式"_s)
+                == mdlMain::vbYes;
+        });
+        if (agreed) {
+            ReplaceEnginesFile(fileName, text, presentDay, QDateTime::currentDateTime());
+            m_engines.read(fileName);
+            applyEngineDefinitions();
+        }
+    });
+    showEngineSet();
 }
 
 void frmMain::mnuSearchEdit_Click()

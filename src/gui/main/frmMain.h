@@ -4,6 +4,8 @@
 #include "core/search/EngineCheck.h"
 #include "core/search/EngineSelection.h"
 #include "core/search/SearchQuery.h"
+#include "core/search/SavedSelections.h"
+#include "core/search/SearchTally.h"
 #include "core/settings/KeyWordHistory.h"
 
 #include <QMainWindow>
@@ -48,6 +50,8 @@ public:
     void keepOwnedWindowsAbove();
     // How long the health check waits for each answer.
     void setCheckTimeout(int ms) { m_checkTimeoutMs = ms; }
+    // Where the present-day engine set is read from (by default the one installed with the program).
+    void setPresentDaySetFile(const QString &fileName);
 
 signals:
     // The unload has run: the program may end.
@@ -66,6 +70,12 @@ private slots:
 
     void mnuSearchEngine_Click(EngineGroup group, int Index);
     void mnuSearchEdit_Click();
+    void mnuSearchSave_Click();
+    void mnuSearchManage_Click();
+    void mnuSearchSaved_Click(int Index);
+    void mnuSearchSetCurrent_Click();
+    void mnuSearchSetStandard_Click();
+    void mnuSearchSetRestore_Click();
     void mnuSearchCheck_Click();
     void mnuViewKeybar_Click();
     void mnuViewStatusBar_Click();
@@ -82,6 +92,10 @@ private slots:
     void mnuHelpAbout_Click();
 
     void cmdSearch_Click();
+    // A result window's search ended (or its class changed since).
+    void mdiArea_SearchEnded(EngineGroup group, int index, const SearchOutcome &outcome);
+    // The summary notice of the last search was clicked: the failed engines.
+    void sbStatusBar_NoticeClick();
 
     void mnuTrayBrowser_Click();
     void mnuTrayOptions_Click();
@@ -110,12 +124,21 @@ private:
     void trayIconActivated(bool restore);
     // Menus, engine list, report and result windows in line with the engine definitions.
     void applyEngineDefinitions();
+    // The saved selections' items of the ｻｰﾁｴﾝｼﾞﾝ menu, as the saved selections are.
+    void showSavedSelections();
+    // The ｴﾝｼﾞﾝ一式 items as engines.ini now is.
+    void showEngineSet();
+    QByteArray presentDaySet() const;
+    // Asks, then gives engines.ini `text` (the person's own file copied aside first).
+    void switchEngineSet(const QByteArray &text, const QString &name);
     // The engine editor, modal, opened on one slot.
     void ShowEngineEditor(EngineGroup group, int index);
     // Starts a health check of `targets` in the background and shows its report.
     void CheckEngines(const QList<EngineCheck::Target> &targets);
     void checkFinished();
     void endOtherWindows();
+    // Keeps the outcomes of the tally's search in engines.ini, beside the check results.
+    void keepSearchOutcomes();
 
     Ui::frmMain *ui;
     SettingsRecord &m_settings;
@@ -123,6 +146,8 @@ private:
     EngineDefinitions m_engines;
     EngineSelection m_selection;
     KeyWordHistory m_history;
+    SavedSelections m_savedSelections;
+    QList<QAction *> mnuSearchSaved;
     SearchQuery m_urls{&m_engines};
     KeyBar *m_keyBar;
     ResultArea *m_results;
@@ -134,6 +159,10 @@ private:
     EngineCheck *m_engineCheck = nullptr;
     frmCheck *m_checkReport = nullptr;
     int m_checkTimeoutMs = EngineCheck::DefaultTimeoutMs;
+    QString m_presentDaySetFile;
+    SearchTally m_tally;
+    bool m_tallyKept = true; // the tally's outcomes are in engines.ini
+    int m_answerTimeoutMs = -1; // read at the first search
     QPointer<frmOptions> m_trayOptions;
     QPointer<frmAbout> m_trayAbout;
     qint32 lngWindowState = 0;

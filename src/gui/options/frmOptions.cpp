@@ -7,6 +7,7 @@
 #include "core/search/EngineSelection.h"
 #include "core/settings/KeyWordHistory.h"
 #include "core/engines/EngineCatalogue.h"
+#include "core/engines/EngineDefinitions.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/options/frmKeyEdit.h"
 #include "ui_frmOptions.h"
@@ -98,13 +99,14 @@ void select(const QList<QRadioButton *> &options, qint32 Index)
 } // namespace
 
 frmOptions::frmOptions(SettingsRecord &settings, KeyWordHistory &history, EngineSelection &selection,
-                       QWidget *owner)
+                       QWidget *owner, const EngineDefinitions *engines)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(new Ui::frmOptions),
       m_settings(settings),
       m_history(history),
-      m_selection(selection)
+      m_selection(selection),
+      m_engines(engines)
 {
     ui->setupUi(this);
     picOptions = {ui->picOptions_0, ui->picOptions_1, ui->picOptions_2};
@@ -113,11 +115,10 @@ frmOptions::frmOptions(SettingsRecord &settings, KeyWordHistory &history, Engine
     for (const EngineGroup group : EngineGroups) {
         const QString name = group == EngineGroup::Japan ? u"chkSEngineJ_%1"_s : u"chkSEngineW_%1"_s;
         for (int i = 0; i < engineCount(group); ++i) {
-            auto *box = findChild<QCheckBox *>(name.arg(i));
-            box->setText(engineCaptions(group, i).options.toString());
-            chkSEngine[int(group)].append(box);
+            chkSEngine[int(group)].append(findChild<QCheckBox *>(name.arg(i)));
         }
     }
+    showEngineNames();
 
     ui->tbsOptions->addTab(u"全般"_s);
     ui->tbsOptions->addTab(u"ｻｰﾁｴﾝｼﾞﾝ"_s);
@@ -132,6 +133,18 @@ frmOptions::frmOptions(SettingsRecord &settings, KeyWordHistory &history, Engine
 
     // The dialog sees keys before its controls, whichever has the focus.
     qApp->installEventFilter(this);
+}
+
+void frmOptions::showEngineNames()
+{
+    for (const EngineGroup group : EngineGroups) {
+        for (int i = 0; i < engineCount(group); ++i) {
+            // A check box caption is text: an "&" in an engine's name is no access key.
+            const QString name = m_engines ? m_engines->slot(group, i).optionsCaption
+                                           : engineCaptions(group, i).options.toString();
+            chkSEngine[int(group)].at(i)->setText(QString(name).replace(u'&', u"&&"_s));
+        }
+    }
 }
 
 frmOptions::~frmOptions()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 
+class EngineDefinitions;
 class EngineSelection;
 class KeyWordHistory;
 class QCheckBox;
@@ -25,12 +26,16 @@ class frmOptions : public QDialog
     Q_OBJECT
 
 public:
-    // `owner` is the main window for the modal dialog, nullptr from the tray.
-    frmOptions(SettingsRecord &settings, KeyWordHistory &history, EngineSelection &selection, QWidget *owner);
+    // `owner` is the main window for the modal dialog, nullptr from the tray;
+    // the engines are named as `engines` has them (none: the built-in names).
+    frmOptions(SettingsRecord &settings, KeyWordHistory &history, EngineSelection &selection, QWidget *owner,
+               const EngineDefinitions *engines = nullptr);
     ~frmOptions() override;
 
     // Fills every control from the settings record; run before showing.
     void Form_Load();
+    // The engines' check boxes named as the engine definitions now name them.
+    void showEngineNames();
     // Every way of closing ends here: OK, Cancel, Esc and the close box.
     void done(int result) override;
 
@@ -82,5 +87,6 @@ private:
     SettingsRecord &m_settings;
     KeyWordHistory &m_history;
     EngineSelection &m_selection;
+    const EngineDefinitions *m_engines;
     UnloadOnce m_unload{[this] { Form_Unload(); }};
 };

@@ -2,6 +2,7 @@
 
 #include "modules/browser/BrowserIcons.h"
 #include "core/browser/BrowserInput.h"
+#include "core/browser/LoadOutcome.h"
 #include "modules/browser/BrowserProfile.h"
 #include "modules/browser/FindBar.h"
 #include "modules/browser/PageDialogs.h"
@@ -39,6 +40,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -156,7 +158,11 @@ BrowserWindow *quorbis_createBrowserWindow(SettingsRecord &settings)
 }
 
 frmBrowser::frmBrowser(SettingsRecord &settings)
-    : pbProgressBar(nullptr), timTimer(new QTimer(this)), ui(new Ui::frmBrowser), m_settings(settings)
+    : pbProgressBar(nullptr),
+      timTimer(new QTimer(this)),
+      ui(new Ui::frmBrowser),
+      m_settings(settings),
+      m_answerTimer(new QTimer(this))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -179,6 +185,15 @@ frmBrowser::frmBrowser(SettingsRecord &settings)
     panels[1]->setMinimumWidth(pixels(2540));
     ui->sbStatusBar->addWidget(panels[0]);
     ui->sbStatusBar->addWidget(panels[1], 1);
+    // How the search went: shown once its page has ended.
+    m_outcome = new QLabel(ui->sbStatusBar);
+    m_outcome->setObjectName(u"sbOutcome"_s);
+    m_outcome->setMinimumWidth(pixels(1800));
+    m_outcome->hide();
+    ui->sbStatusBar->addPermanentWidget(m_outcome);
+    m_answerTimer->setObjectName(u"timAnswer"_s);
+    m_answerTimer->setSingleShot(true);
+    connect(m_answerTimer, &QTimer::timeout, this, &frmBrowser::answerTimedOut);
     ui->sbStatusBar->resize(width(), std::max(pixels(270), ui->sbStatusBar->sizeHint().height()));
 
     // The progress bar lives inside the status bar, over panel 1.
@@ -287,6 +302,7 @@ void frmBrowser::createView()
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { renderProcessTerminated(status); });
     connect(page, &QWebEnginePage::fullScreenRequested, this, &frmBrowser::fullScreenRequested);
     connect(page, &QWebEnginePage::findTextFinished, this, &frmBrowser::showMatchCount);
+    connect(page, &QWebEnginePage::loadingChanged, this, &frmBrowser::loadingChanged);
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this, &frmBrowser::downloadRequested);
     if (!qFuzzyCompare(m_zoom, 1.0))
         brwWebBrowser->setZoomFactor(m_zoom);
@@ -352,10 +368,74 @@ void frmBrowser::EnableTimer()
     timTimer->start();
 }
 
+void frmBrowser::Search(const QString &url)
+{
+    if (!brwWebBrowser)
+        return;
+    m_watch.armed = true;
+    m_watch.requested = QUrl(url, QUrl::TolerantMode);
+    m_watch.since.start();
+    m_outcome->clear();
+    m_outcome->hide();
+    if (answerTimeoutMs > 0)
+        m_answerTimer->start(answerTimeoutMs);
+    else
+        m_answerTimer->stop();
+    Navigate(url);
+}
+
 void frmBrowser::Navigate(const QString &url)
 {
     if (brwWebBrowser)
         brwWebBrowser->load(QUrl(url, QUrl::TolerantMode));
+}
+
+void frmBrowser::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (!m_watch.armed || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    LoadEnd end;
+    end.status = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ? LoadEnd::Status::Succeeded
+        : info.status() == QWebEngineLoadingInfo::LoadStoppedStatus          ? LoadEnd::Status::Stopped
+                                                                             : LoadEnd::Status::Failed;
+    end.domain = LoadEnd::Domain(info.errorDomain());
+    end.code = info.errorCode();
+    end.url = info.url();
+    end.errorText = info.errorString();
+    if (LoadWasReplaced(end))
+        return;
+    SearchOutcome outcome;
+    outcome.outcome = ClassifyLoad(m_watch.requested, end);
+    if (!outcome.failed())
+        outcome.elapsedMs = m_watch.since.elapsed();
+    m_watch.armed = false;
+    m_answerTimer->stop();
+    showOutcome(outcome);
+    emit searchEnded(outcome);
+}
+
+void frmBrowser::answerTimedOut()
+{
+    if (!m_watch.armed)
+        return;
+    // The page may still come: the window stays ready to class it.
+    SearchOutcome outcome;
+    outcome.outcome.kind = HealthClass::Timeout;
+    outcome.provisional = true;
+    showOutcome(outcome);
+    emit searchEnded(outcome);
+}
+
+void frmBrowser::showOutcome(const SearchOutcome &outcome)
+{
+    m_outcome->setText(SearchOutcomeText(outcome));
+    const HealthClass kind = outcome.outcome.kind;
+    m_outcome->setStyleSheet(kind == HealthClass::Ok      ? QString()
+                             : kind == HealthClass::Moved ? u"QLabel { color: #905f00; }"_s
+                                                          : u"QLabel { color: #b00000; }"_s);
+    m_outcome->setToolTip(u"検索: "_s + m_watch.requested.toString()
+                          + (outcome.outcome.target.isEmpty() ? QString() : u"\n移転先: "_s + outcome.outcome.target));
+    m_outcome->show();
 }
 
 void frmBrowser::Form_Load()
@@ -382,7 +462,7 @@ void frmBrowser::Form_Load()
             ui->cboAddress->setEditText(StartingAddress);
             ui->cboAddress->addItem(StartingAddress);
             EnableTimer();
-            Navigate(StartingAddress);
+            Search(StartingAddress);
         }
     });
 }
@@ -451,6 +531,14 @@ void frmBrowser::closeEvent(QCloseEvent *event)
 {
     if (m_loaded) {
         m_loaded = false;
+        m_answerTimer->stop();
+        m_outcome->clear();
+        m_outcome->hide();
+        if (std::exchange(m_watch.armed, false)) {
+            SearchOutcome withdrawn;
+            withdrawn.withdrawn = true;
+            emit searchEnded(withdrawn);
+        }
         delete m_fullScreen;
         m_findBar->hide();
         m_highlighted.clear();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 
 class FindBar;
@@ -20,6 +21,7 @@ class QWebEngineCertificateError;
 class QWebEngineDownloadRequest;
 class QWebEngineFindTextResult;
 class QWebEngineFullScreenRequest;
+class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 namespace Ui {
@@ -53,6 +55,7 @@ public:
     void Unload() override;
     void EnableTimer() override;
     void Navigate(const QString &url) override;
+    void Search(const QString &url) override;
     void HighlightAll(const QString &text) override;
     void ShowNotice(const QString &text) override;
 
@@ -103,6 +106,10 @@ private:
     void newWindowRequested(QWebEngineNewWindowRequest &request);
     void renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status);
     void fullScreenRequested(QWebEngineFullScreenRequest request);
+    // A navigation of the page started or ended: the search's page is classed when it ends.
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void answerTimedOut();
+    void showOutcome(const SearchOutcome &outcome);
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
     void authenticationRequired(const QUrl &url, QAuthenticator *authenticator);
@@ -128,6 +135,16 @@ private:
     // Status panel 2 holds something the window said, not a link's address.
     bool m_noticeShown = false;
     QString m_lastHovered;
+    // The search whose page has not ended yet.
+    struct SearchWatch
+    {
+        bool armed = false;
+        QUrl requested;
+        QElapsedTimer since;
+    };
+    SearchWatch m_watch;
+    QTimer *m_answerTimer;
+    QLabel *m_outcome;
 };
 
 // The progress bar value for a progress event; nothing when the bar stays as

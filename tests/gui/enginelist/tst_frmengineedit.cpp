@@ -244,6 +244,37 @@ private slots:
         }
     }
 
+    // An overseas engine that sends each condition its own way: the preview shows
+    // each, and an imported description replaces them all.
+    void overseasConditions()
+    {
+        MainWindowFixture f;
+        f.writeEngines("[World3]\nQuery=https://w.example.test/?q={T}\nQueryOr=https://w.example.test/?q={T:OR}\n"
+                       "Colour=red\n");
+        frmMain *w = f.start();
+        const auto acted = whenEditor([&](frmEngineEdit *dialog) {
+            const QString preview = child<QPlainTextEdit>(dialog, "txtPreview")->toPlainText();
+            QVERIFY2(preview.contains(u"指定なし: https://w.example.test/?q=%E6%97%A5%E6%9C%AC%E8%AA%9E%20abc\n"_s),
+                     qPrintable(preview));
+            QVERIFY2(preview.contains(u"いずれか含む: https://w.example.test/?q=%E6%97%A5%E6%9C%AC%E8%AA%9E%20OR%20abc\n"_s),
+                     qPrintable(preview));
+            typeInto(child<QLineEdit>(dialog, "txtImport"), fixture(u"opensearch/utf8.xml"_s));
+            UserInput::click(child<QPushButton>(dialog, "cmdImport"));
+            QVERIFY(!child<QPlainTextEdit>(dialog, "txtPreview")->toPlainText().contains(u"いずれか含む"_s));
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
+        });
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
+        QListWidget *list = child<QListWidget>(search, "lstSearchW");
+        QTest::mouseClick(UserInput::windowOf(search), Qt::RightButton, {},
+                          UserInput::at(list->viewport(), list->visualItemRect(list->item(3)).center()));
+        QTRY_VERIFY(child<QMenu>(search, "mnuList")->isVisible());
+        UserInput::key(child<QMenu>(search, "mnuList"), Qt::Key_E);
+        QVERIFY(*acted);
+        const QByteArray saved = f.engines();
+        QVERIFY2(!saved.contains("w.example.test"), saved.constData());
+        QVERIFY(saved.contains("Query=") && saved.contains("Colour=red\n"));
+    }
+
     void importFromAddress()
     {
         HttpServer server;

@@ -94,7 +94,7 @@ inline QWidget *pageSurface(frmBrowser *b)
     // before the click, as it does for a person.
     QTest::mouseMove(pageSurface(b), point);
     if (const QString link = centre[2].toString(); !link.isEmpty())
-        QTest::qWaitFor([&] { return child<QLabel>(b, "sbPanel2")->text() == link; }, 5000);
+        (void)QTest::qWaitFor([&] { return child<QLabel>(b, "sbPanel2")->text() == link; }, 5000);
     UserInput::click(pageSurface(b), point);
     return true;
 }
