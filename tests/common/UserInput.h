@@ -49,6 +49,12 @@ inline void click(QWidget *widget, QPoint point = {}, Qt::KeyboardModifiers modi
     QTest::mouseClick(windowOf(widget), Qt::LeftButton, modifiers, at(widget, point));
 }
 
+// The pointer comes to rest at `point`, through the window as a person's does.
+inline void move(QWidget *widget, QPoint point)
+{
+    QTest::mouseMove(windowOf(widget), at(widget, point));
+}
+
 // Press, release, press, release: the second press arrives as a double click.
 inline void doubleClick(QWidget *widget, QPoint point = {})
 {

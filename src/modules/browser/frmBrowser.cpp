@@ -676,13 +676,19 @@ void frmBrowser::timTimer_Timer()
 
 void frmBrowser::brwWebBrowser_StatusTextChange(const QString &Text)
 {
-    // The pointer leaving a link must not wipe what the window has just said,
-    // nor the same link again when the page moves under a resting pointer.
-    if (!(Text.isEmpty() && m_noticeShown) && !(Text == m_lastHovered && m_noticeShown)) {
-        panels[1]->setText(Text);
-        panels[1]->setStyleSheet(QString());
-        m_noticeShown = false;
+    // A hovered link shows over what the window has said, which comes back
+    // when the pointer leaves the link. The link last pointed at before the
+    // window spoke is usually what it spoke about: Chromium sends it again when
+    // the page moves under the pointer or the link takes the focus back, and
+    // that does not hide the notice.
+    if (Text != m_lastHovered) {
+        if (Text.isEmpty() || Text == m_noticeLink)
+            showStatus(m_notice, m_noticeAlarm);
+        else
+            showStatus(Text, false);
     }
+    if (!Text.isEmpty())
+        m_lastLink = Text;
     m_lastHovered = Text;
     ui->txtUrl->setText(Text);
 }
@@ -843,9 +849,16 @@ void frmBrowser::focusAddress()
 
 void frmBrowser::setStatusNotice(const QString &text, bool alarm)
 {
+    m_notice = text;
+    m_noticeAlarm = alarm;
+    m_noticeLink = m_lastLink;
+    showStatus(text, alarm);
+}
+
+void frmBrowser::showStatus(const QString &text, bool alarm)
+{
     panels[1]->setText(text);
     panels[1]->setStyleSheet(alarm ? u"QLabel { color: #b00000; }"_s : QString());
-    m_noticeShown = true;
 }
 
 void frmBrowser::downloadRequested(QWebEngineDownloadRequest *download)

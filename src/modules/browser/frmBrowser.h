@@ -112,6 +112,7 @@ private:
     void showOutcome(const SearchOutcome &outcome);
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
+    void showStatus(const QString &text, bool alarm);
     void authenticationRequired(const QUrl &url, QAuthenticator *authenticator);
     // The view goes, once no question of its page waits on the stack.
     void deleteView();
@@ -133,7 +134,10 @@ private:
     QString m_highlighted;
     QPointer<FullScreenWindow> m_fullScreen;
     // Status panel 2 holds something the window said, not a link's address.
-    bool m_noticeShown = false;
+    QString m_notice;
+    bool m_noticeAlarm = false;
+    QString m_noticeLink;
+    QString m_lastLink;
     QString m_lastHovered;
     // The search whose page has not ended yet.
     struct SearchWatch

@@ -5,6 +5,8 @@
 #include "core/settings/SettingsRecord.h"
 #include "modules/browser/frmBrowser.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,9 +71,9 @@ inline QWidget *pageSurface(frmBrowser *b)
     return b->brwWebBrowser->focusProxy() ? b->brwWebBrowser->focusProxy() : b->brwWebBrowser;
 }
 
-// Clicks the element `selector` of the page with the mouse: a person's click,
-// which the page sees as a user gesture.
-[[nodiscard]] inline bool clickElement(frmBrowser *b, const QString &selector)
+// Rests the pointer on the element `selector` of the page and gives the point,
+// once the status bar names the link under it, as it does for a person.
+inline std::optional<QPoint> pointAt(frmBrowser *b, const QString &selector)
 {
     QVariant box;
     bool answered = false;
@@ -84,19 +86,33 @@ inline QWidget *pageSurface(frmBrowser *b)
             answered = true;
         });
     if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return false;
+        return std::nullopt;
     const QVariantList centre = box.toList();
     if (centre.size() != 3)
-        return false;
+        return std::nullopt;
     const double zoom = b->brwWebBrowser->zoomFactor();
     const QPoint point(qRound(centre[0].toDouble() * zoom), qRound(centre[1].toDouble() * zoom));
-    // The pointer comes to rest first: over a link, the status bar names it
-    // before the click, as it does for a person.
-    QTest::mouseMove(pageSurface(b), point);
+    UserInput::move(pageSurface(b), point);
     if (const QString link = centre[2].toString(); !link.isEmpty())
         (void)QTest::qWaitFor([&] { return child<QLabel>(b, "sbPanel2")->text() == link; }, 5000);
-    UserInput::click(pageSurface(b), point);
-    return true;
+    return point;
+}
+
+// Clicks the element `selector` of the page with the mouse: a person's click,
+// which the page sees as a user gesture.
+[[nodiscard]] inline bool clickElement(frmBrowser *b, const QString &selector)
+{
+    const std::optional<QPoint> point = pointAt(b, selector);
+    if (point)
+        UserInput::click(pageSurface(b), *point);
+    return point.has_value();
+}
+
+// Moves the pointer off every link, to the page's empty lower right corner.
+inline void pointerOffLinks(frmBrowser *b)
+{
+    QWidget *surface = pageSurface(b);
+    UserInput::move(surface, QPoint(surface->width() - 4, surface->height() - 4));
 }
 
 // The page's text, once the engine has given it.

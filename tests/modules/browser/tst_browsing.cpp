@@ -154,7 +154,7 @@ private slots:
         file.contentType = "application/octet-stream";
         file.headers = "Content-Disposition: attachment; filename=\"result.bin\"\r\n";
         m_server->pages.insert("/file", file);
-        m_server->pages.insert("/files", HttpServer::html(page("files", "<a id='get' href='/file'>get</a>")));
+        m_server->pages.insert("/files", HttpServer::html(page("files", "<a id='get' href='/file'>get</a> <a id='other' href='/none'>other</a>")));
         setSettingsStore(&m_store);
         m_area = new QMdiArea;
         m_area->resize(1000, 700);
@@ -469,6 +469,13 @@ private slots:
             QFile file(target);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("Quorbis download\n\x01\x02\xff", 20));
+            // Another link pointed at hides the notice only while the pointer
+            // is on it.
+            const QString done = statusText(b);
+            QVERIFY(pointAt(b, u"#other"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(statusText(b), url("/none"), 5000);
+            pointerOffLinks(b);
+            QTRY_COMPARE_WITH_TIMEOUT(statusText(b), done, 5000);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(statusText(b), u"ﾀﾞｳﾝﾛｰﾄﾞを取り消しました。"_s, 10000);
             QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), QStringList());
