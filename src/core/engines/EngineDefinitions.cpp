@@ -18,6 +18,7 @@ const QString keyWindowCaption = u"WindowCaption"_s;
 const QString keyHome = u"Home"_s;
 const QString keyCharset = u"Charset"_s;
 const QString keyCheckDate = u"Date"_s;
+const QString keyResultLinks = u"ResultLinks"_s;
 
 QString checkGroupName(EngineGroup group, int index)
 {
@@ -46,6 +47,38 @@ std::optional<EngineHealth> readHealth(const IniText &text, EngineGroup group, i
     health.home = *homeOutcome;
     health.query = *queryOutcome;
     return health;
+}
+
+// Why `text` cannot be a CSS selector, as far as brackets, quotes and rule
+// blocks tell; the page's browser judges the rest.
+QString selectorProblem(QStringView text)
+{
+    QString open;
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\') {
+            ++i;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[' || c == u'(') {
+            open.append(c);
+        } else if (c == u']' || c == u')') {
+            if (open.isEmpty() || open.back() != (c == u']' ? u'[' : u'('))
+                return u"CSS ｾﾚｸﾀの括弧が合っていません"_s;
+            open.chop(1);
+        } else if (c == u'{' || c == u'}' || c == u';') {
+            return u"CSS ｾﾚｸﾀに「{」「}」「;」は書けません"_s;
+        }
+    }
+    if (!quote.isNull())
+        return u"CSS ｾﾚｸﾀの引用符が閉じていません"_s;
+    if (!open.isEmpty())
+        return u"CSS ｾﾚｸﾀの括弧が合っていません"_s;
+    return {};
 }
 
 } // namespace
@@ -81,6 +114,7 @@ QStringList SlotKeys(EngineGroup group)
     for (int c = 0; c < conditionCount(group); ++c)
         keys.append(QueryKey(group, SearchCondition(c)));
     keys.append(keyCharset);
+    keys.append(keyResultLinks);
     return keys;
 }
 
@@ -130,6 +164,12 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             use(key, slot.listCaption, value);
         } else if (key == keyWindowCaption) {
             use(key, slot.windowCaption, value);
+        } else if (key == keyResultLinks) {
+            const QString problem = selectorProblem(value);
+            if (problem.isEmpty())
+                use(key, slot.resultLinks, value);
+            else
+                ignore(key, problem);
         } else if (key == keyHome) {
             const QString problem = CheckHomeUrl(value);
             if (problem.isEmpty())

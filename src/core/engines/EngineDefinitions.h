@@ -36,6 +36,7 @@ struct EngineSlot
     QString windowCaption; // empty: the result window shows the page title alone
     QString home;
     std::array<EngineQuery, 3> query; // by condition; an overseas slot has one query in all three
+    QString resultLinks;              // CSS selector of the result links; empty: links that leave the site
     QStringList overriddenKeys;       // keys whose values are in use
     QStringList problems;             // what was ignored, and why (Japanese)
     std::optional<EngineHealth> health;
@@ -47,7 +48,8 @@ struct EngineSlot
 
 // engines.ini's group of a slot: "Japan0" … "Japan17", "World0" … "World13".
 QString SlotGroupName(EngineGroup group, int index);
-// The keys a slot's group may hold, in the order the editor writes them.
+// The keys a slot's group may hold, in the order the editor writes them;
+// ResultLinks, which the editor keeps as it is, comes last.
 QStringList SlotKeys(EngineGroup group);
 // The key of a query template: QueryNone/QueryAnd/QueryOr, or Query for an overseas slot.
 QString QueryKey(EngineGroup group, SearchCondition condition);
