@@ -52,6 +52,10 @@ public:
     void Navigate(const QString &url) override;
     void HighlightAll(const QString &text) override;
     void ShowNotice(const QString &text) override;
+    void CollectLinks(const QString &selector, bool now) override;
+    void StopCollectingLinks() override;
+    void ShowMarks(int serial, const QList<LinkMark> &marks) override;
+    void RevealLink(int serial, int anchor) override;
 
     FindBar *findBar() const { return m_findBar; }
     double zoomFactor() const { return m_zoom; }
@@ -99,6 +103,7 @@ private:
     void fullScreenRequested(QWebEngineFullScreenRequest request);
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
+    void collectLinks();
 
     Ui::frmBrowser *ui;
     SettingsRecord &m_settings;
@@ -112,6 +117,10 @@ private:
     QPointer<FullScreenWindow> m_fullScreen;
     // Status panel 2 holds something the window said, not a link's address.
     bool m_noticeShown = false;
+    // The links of each page that loads are collected (CollectLinks).
+    bool m_collectingLinks = false;
+    QString m_linkSelector;
+    int m_linkSerial = 0;
 };
 
 // The progress bar value for a progress event; nothing when the bar stays as
