@@ -107,6 +107,11 @@ QString canonicalHost(const QUrl &url)
         host = QChar(u'[') + host + QChar(u']');
     return host;
 }
+QString canonicalOf(const ResultLink &link)
+{
+    return link.canonical.isEmpty() ? CanonicalUrl(QUrl(link.url)) : link.canonical;
+}
+
 QString plainHost(const QString &host)
 {
     QString plain = host.toLower();
@@ -182,7 +187,7 @@ QList<AgreedLink> Agreement(const QList<PageLinks> &pages)
     QHash<QString, qsizetype> byCanonical;
     for (int page = 0; page < pages.size(); ++page) {
         for (const ResultLink &link : pages.at(page).links) {
-            QString canonical = CanonicalUrl(QUrl(link.url));
+            QString canonical = canonicalOf(link);
             if (canonical.isEmpty())
                 continue;
             const auto found = byCanonical.constFind(canonical);
@@ -263,7 +268,7 @@ QList<ResultLink> PickResultLinks(const QList<LinkCandidate> &links, const QStri
             rank = *known;
         else
             ranks.insert(canonical, rank);
-        picked.append({target.toString(QUrl::FullyEncoded), link.text.simplified(), rank, i});
+        picked.append({target.toString(QUrl::FullyEncoded), link.text.simplified(), rank, i, canonical});
     }
     return picked;
 }
@@ -280,7 +285,7 @@ QList<QList<LinkMark>> AgreementMarks(const QList<PageLinks> &pages, const QList
     QList<QList<LinkMark>> marks(pages.size());
     for (qsizetype p = 0; p < pages.size(); ++p) {
         for (const ResultLink &link : pages.at(p).links) {
-            const auto found = byCanonical.constFind(CanonicalUrl(QUrl(link.url)));
+            const auto found = byCanonical.constFind(canonicalOf(link));
             if (found == byCanonical.cend())
                 continue;
             LinkMark &badge = badges[*found];

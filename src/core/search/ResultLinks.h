@@ -40,6 +40,7 @@ struct ResultLink
     QString title;
     int rank = 0; // from 1, in page order
     int anchor = -1; // the page's link it came from, in the order collected
+    QString canonical; // CanonicalUrl(url); empty: worked out where needed
 };
 
 // The result links of one engine's page.

@@ -59,7 +59,8 @@ std::optional<SearchAgreement::Place> SearchAgreement::bestPlace(const AgreedLin
         return std::nullopt;
     const PageLinks &page = m_pages.at(best->page);
     for (const ResultLink &candidate : page.links) {
-        if (candidate.rank == best->rank && CanonicalUrl(QUrl(candidate.url)) == link.canonical)
+        const QString canonical = candidate.canonical.isEmpty() ? CanonicalUrl(QUrl(candidate.url)) : candidate.canonical;
+        if (candidate.rank == best->rank && canonical == link.canonical)
             return Place{page.group, page.index, candidate.anchor, m_serials.at(best->page)};
     }
     return std::nullopt;

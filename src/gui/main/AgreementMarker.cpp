@@ -9,19 +9,34 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 AgreementMarker::AgreementMarker(SettingsRecord &settings, const EngineDefinitions &engines, ResultArea &results,
                                  SearchAgreement &agreement, QObject *parent)
     : QObject(parent), m_settings(settings), m_engines(engines), m_results(results), m_agreement(agreement),
       m_markTimer(new QTimer(this))
 {
     m_markTimer->setSingleShot(true);
-    m_markTimer->setInterval(0);
     connect(m_markTimer, &QTimer::timeout, this, &AgreementMarker::showMarks);
     connect(&m_settings, &SettingsRecord::showAgreementChanged, this, &AgreementMarker::settings_Change);
-    connect(&m_agreement, &SearchAgreement::changed, this, [this] {
-        if (marksOn())
-            m_markTimer->start();
+    connect(&m_agreement, &SearchAgreement::changed, this, &AgreementMarker::agreement_Change);
+}
+
+void AgreementMarker::agreement_Change()
+{
+    if (!marksOn())
+        return;
+    // Every badge that changes repaints its page, and without a GPU the main
+    // window composes all pages again: while pages still load, the badges
+    // follow now and then; the last page's links bring them at once.
+    const QList<PageLinks> &pages = m_agreement.pages();
+    const bool complete = std::all_of(pages.begin(), pages.end(), [this](const PageLinks &page) {
+        return m_agreement.serial(page.group, page.index) >= 0 || !m_results.loadedWindow(page.group, page.index);
     });
+    if (complete)
+        m_markTimer->start(0);
+    else if (!m_markTimer->isActive())
+        m_markTimer->start(WhileLoadingMs);
 }
 
 bool AgreementMarker::marksOn() const
@@ -61,7 +76,7 @@ void AgreementMarker::settings_Change()
         takeMarksAway();
     follow(true);
     if (marksOn())
-        m_markTimer->start();
+        m_markTimer->start(0);
 }
 
 void AgreementMarker::follow(bool now)

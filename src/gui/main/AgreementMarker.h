@@ -33,9 +33,13 @@ public:
     // Shows the link in the window that ranks it highest and scrolls to it there.
     void reveal(const QString &canonical);
 
+    // How often the badges follow the agreement while pages of the search still load (ms).
+    static constexpr int WhileLoadingMs = 500;
+
 private slots:
     // The marks were turned on or off.
     void settings_Change();
+    void agreement_Change();
     void window_LinksCollected(EngineGroup group, int index, int serial, const QUrl &page,
                                const QList<LinkCandidate> &links, bool selected);
     // Every window whose badges changed gets them.
@@ -54,7 +58,8 @@ private:
     SearchAgreement &m_agreement;
     bool m_listShown = false;
     bool m_collecting = false;
-    // Badges wait for the links that arrive in the same turn of the event loop.
+    // Badges wait for the links that arrive in the same turn of the event loop,
+    // and while pages load, for those of the next WhileLoadingMs.
     QTimer *m_markTimer;
     // What each window was last given: the collection and its badges.
     QHash<BrowserWindow *, QPair<int, QList<LinkMark>>> m_shown;

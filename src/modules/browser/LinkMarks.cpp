@@ -14,7 +14,7 @@ namespace {
 // Not the page's world (0), nor the application world other features may use.
 constexpr quint32 marksWorld = QWebEngineScript::UserWorld + 1;
 
-// Defined once per document in the marks' world; every call starts with it.
+// Defined once per document in the marks' world, by the collection.
 // A badge is a <quorbis-mark> after the link, its look in a shadow root so
 // that the page's style sheets leave it alone (its text is all it holds).
 // Should the page replace its links, the badges follow to the new ones with
@@ -164,7 +164,15 @@ if (!q) {
 }
 )JS"_s;
 
+// The library comes with a collection, which every document starts with;
+// badges and reveals find it there or, on a document not collected, do nothing.
 QString call(const QString &expression)
+{
+    return u"(function () {\n'use strict';\nvar q = window.__quorbisMarks;\nreturn q ? "_s + expression
+        + u" : 0;\n})()"_s;
+}
+
+QString callWithLibrary(const QString &expression)
 {
     return u"(function () {\n'use strict';\n"_s + library + u"return "_s + expression + u";\n})()"_s;
 }
@@ -185,7 +193,7 @@ namespace LinkMarks {
 void collect(QWebEnginePage *page, int serial, const QString &selector, QObject *context,
              std::function<void(const QList<LinkCandidate> &, bool)> done)
 {
-    const QString script = call(u"q.collect("_s + QString::number(serial) + u", "_s + json(selector) + u')');
+    const QString script = callWithLibrary(u"q.collect("_s + QString::number(serial) + u", "_s + json(selector) + u')');
     page->runJavaScript(script, marksWorld, [context = QPointer<QObject>(context), done](const QVariant &result) {
         if (!context)
             return;
@@ -209,8 +217,8 @@ void show(QWebEnginePage *page, int serial, const QList<LinkMark> &marks, QObjec
     QJsonArray list;
     for (const LinkMark &mark : marks)
         list.append(QJsonArray{mark.anchor, mark.text, mark.toolTip});
-    const QString script =
-        call(u"q.show("_s + QString::number(serial) + u", "_s + QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)) + u')');
+    const QString script = call(u"q.show("_s + QString::number(serial) + u", "_s
+                                + QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)) + u')');
     page->runJavaScript(script, marksWorld, [context = QPointer<QObject>(context), done](const QVariant &result) {
         if (context)
             done(result.toInt());

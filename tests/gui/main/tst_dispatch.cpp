@@ -207,9 +207,11 @@ private slots:
         QCOMPARE(japan(w, 0)->collectRequests.last(), qMakePair(QString(), false));
         QTest::qWait(50);
         QCOMPARE(lastMarks(japan(w, 0)).first, 4);
+        // With the others still loading, the badges follow a little later.
         emit japan(w, 0)->linksCollected(5, goo, {{u"https://one.test/"_s}}, false);
         QTest::qWait(50);
-        QCOMPARE(lastMarks(japan(w, 0)), qMakePair(5, QList<LinkMark>()));
+        QCOMPARE(lastMarks(japan(w, 0)).first, 4);
+        QTRY_COMPARE(lastMarks(japan(w, 0)), qMakePair(5, QList<LinkMark>()));
     }
 
     // 一致一覧 has the windows collect with the badges off, and stop once it is closed.
