@@ -21,8 +21,8 @@ frmAgreement::frmAgreement(const SearchAgreement &agreement, QWidget *owner)
     const QFontMetrics metrics(font());
     QHeaderView *header = ui->lvwAgreement->header();
     header->resizeSection(ColumnCount, metrics.horizontalAdvance(u"32/32"_s) + 2 * metrics.height());
-    header->resizeSection(ColumnTitle, metrics.horizontalAdvance(u"検索結果のﾍﾟｰｼﾞのﾀｲﾄﾙ 検索結果"_s));
-    header->resizeSection(ColumnEngines, metrics.horizontalAdvance(u"goo 1位, YAHOO 3位, Excite 2位"_s));
+    header->resizeSection(ColumnTitle, metrics.horizontalAdvance(u"検索結果のﾍﾟｰｼﾞのﾀｲﾄﾙ"_s));
+    header->resizeSection(ColumnEngines, metrics.horizontalAdvance(u"goo 1位, YAHOO 3位, Info Navigator 2位, Excite 2位"_s));
     header->resizeSection(ColumnMeanRank, metrics.horizontalAdvance(u"平均順位"_s) + metrics.height());
     connect(&m_agreement, &SearchAgreement::changed, this, &frmAgreement::agreement_Change);
     connect(ui->lvwAgreement, &QTreeWidget::itemActivated, this, &frmAgreement::lvwAgreement_DblClick);
@@ -51,7 +51,7 @@ void frmAgreement::agreement_Change()
         auto *item = new QTreeWidgetItem(
             QStringList{QString::number(link.hits.size()) + u'/' + QString::number(windows),
                         link.title.isEmpty() ? address : link.title, engines.join(u", "_s),
-                        QString::number(link.meanRank, 'f', 1), address});
+                        QString::number(link.meanRank, 'g', 3), address});
         item->setData(ColumnCount, CanonicalRole, link.canonical);
         item->setToolTip(ColumnTitle, link.title);
         item->setToolTip(ColumnEngines, engines.join(u'\n'));

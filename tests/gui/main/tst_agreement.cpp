@@ -196,6 +196,7 @@ private slots:
             QCOMPARE(row.at(2), badges.value(order.at(i)).toolTip.replace(u": "_s, u" "_s).replace(u'\n', u", "_s));
         }
         QCOMPARE(shown.at(0).at(3), u"1.8"_s);
+        QCOMPARE(shown.at(1).at(3), u"2.25"_s);
         QCOMPARE(shown.at(0).at(4), u"https://www.example-one.test/page"_s); // as the first window gives it
         QVERIFY(noBadges(m_server));
 
