@@ -26,7 +26,6 @@ frmAgreement::frmAgreement(const SearchAgreement &agreement, QWidget *owner)
     header->resizeSection(ColumnMeanRank, metrics.horizontalAdvance(u"平均順位"_s) + metrics.height());
     connect(&m_agreement, &SearchAgreement::changed, this, &frmAgreement::agreement_Change);
     connect(ui->lvwAgreement, &QTreeWidget::itemActivated, this, &frmAgreement::lvwAgreement_DblClick);
-    agreement_Change();
 }
 
 frmAgreement::~frmAgreement()
@@ -36,6 +35,10 @@ frmAgreement::~frmAgreement()
 
 void frmAgreement::agreement_Change()
 {
+    // Hidden, the list catches up when it shows.
+    m_stale = !isVisible();
+    if (m_stale)
+        return;
     // The person's row stays chosen while the pages load.
     const QTreeWidgetItem *current = ui->lvwAgreement->currentItem();
     const QString chosen = current ? current->data(ColumnCount, CanonicalRole).toString() : QString();
@@ -78,6 +81,8 @@ void frmAgreement::lvwAgreement_DblClick(QTreeWidgetItem *item)
 void frmAgreement::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_stale)
+        agreement_Change();
     emit shownChanged(true);
 }
 

@@ -36,4 +36,5 @@ private slots:
 private:
     Ui::frmAgreement *ui;
     const SearchAgreement &m_agreement;
+    bool m_stale = true; // the agreement changed while the list was hidden
 };

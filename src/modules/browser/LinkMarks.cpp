@@ -195,7 +195,8 @@ void collect(QWebEnginePage *page, int serial, const QString &selector, QObject 
 {
     const QString script = callWithLibrary(u"q.collect("_s + QString::number(serial) + u", "_s + json(selector) + u')');
     page->runJavaScript(script, marksWorld, [context = QPointer<QObject>(context), done](const QVariant &result) {
-        if (!context)
+        // No answer: the page went away first.
+        if (!context || result.userType() != QMetaType::QString)
             return;
         const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
         const QJsonArray found = answer.value(u"links"_s).toArray();
