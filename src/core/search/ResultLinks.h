@@ -40,7 +40,7 @@ struct ResultLink
     QString title;
     int rank = 0; // from 1, in page order
     int anchor = -1; // the page's link it came from, in the order collected
-    QString canonical; // CanonicalUrl(url); empty: worked out where needed
+    QString canonical{}; // CanonicalUrl(url); empty: worked out where needed
 };
 
 // The result links of one engine's page.
@@ -81,7 +81,7 @@ QList<AgreedLink> Agreement(const QList<PageLinks> &pages);
 struct LinkCandidate
 {
     QString url; // absolute, as the page gives it
-    QString text;
+    QString text{};
     bool navigation = false; // inside a page's navigation, header or footer
     bool advert = false;     // marked as an advertisement
     bool hidden = false;     // takes no room on the page
@@ -107,8 +107,8 @@ QList<ResultLink> PickResultLinks(const QList<LinkCandidate> &links, const QStri
 struct LinkMark
 {
     int anchor = -1; // ResultLink::anchor
-    QString text;    // "3/5": the pages that return it / the windows of the search
-    QString toolTip; // those pages' engines and their ranks, a line each
+    QString text{};    // "3/5": the pages that return it / the windows of the search
+    QString toolTip{}; // those pages' engines and their ranks, a line each
 
     bool operator==(const LinkMark &other) const
     {
