@@ -33,6 +33,13 @@ frmAgreement::~frmAgreement()
     delete ui;
 }
 
+void frmAgreement::showUnminimised()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
 void frmAgreement::agreement_Change()
 {
     // Hidden, the list catches up when it shows.

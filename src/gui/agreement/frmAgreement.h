@@ -19,6 +19,10 @@ public:
     frmAgreement(const SearchAgreement &agreement, QWidget *owner);
     ~frmAgreement() override;
 
+    // Shows the list, not minimised: a window manager minimises an owned
+    // window with its owner, and mapped minimised it would take its owner along.
+    void showUnminimised();
+
 signals:
     // A double click (or Enter) on the link whose canonical address is `canonical`.
     void revealRequested(const QString &canonical);

@@ -448,7 +448,7 @@ void frmMain::mnuViewAgreement_Click()
         connect(m_agreementList, &frmAgreement::shownChanged, m_marker, &AgreementMarker::setListShown);
         connect(m_agreementList, &frmAgreement::revealRequested, m_marker, &AgreementMarker::reveal);
     }
-    m_agreementList->show();
+    m_agreementList->showUnminimised();
     m_agreementList->raise();
     m_agreementList->activateWindow();
 }
@@ -593,7 +593,7 @@ void frmMain::restoreFromTray()
     show();
     showEngineLists(); // the engine list comes back with its owner
     if (std::exchange(m_agreementListInTray, false))
-        m_agreementList->show();
+        m_agreementList->showUnminimised();
 
     m_results->arrangeByWindowStyle();
     m_tray->TrayIcon_Delete();
