@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/engines/EngineCatalogue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +37,51 @@ inline int benchEngines()
 inline bool heavyPages()
 {
     return qgetenv("BENCH_PAGES") == "heavy";
+}
+
+// BENCH_PAGES=results: each engine's own page of BENCH_RESULTS results (10
+// by default), which other engines' pages share, beside links of its own.
+inline bool resultPages()
+{
+    return qgetenv("BENCH_PAGES") == "results";
+}
+
+inline int benchResults()
+{
+    const int n = qEnvironmentVariableIntValue("BENCH_RESULTS");
+    return n > 0 ? n : 10;
+}
+
+// Page `k` of the result pages: the first result on every page, the others
+// each on several pages, written in the forms engines use (their own
+// redirect, tracking parameters, www., a fragment), between navigation and
+// links to the engine's own pages.
+inline QByteArray resultPage(int k, int results)
+{
+    QByteArray html = "<!doctype html><html><head><meta charset='utf-8'><title>results " + QByteArray::number(k)
+        + "</title></head><body><nav>";
+    for (int i = 0; i < 8; ++i)
+        html += "<a href='/menu" + QByteArray::number(i) + "'>menu " + QByteArray::number(i) + "</a> ";
+    html += "<a href='https://partner.example.test/'>partner</a></nav><ol>\n";
+    // Distinct on each page: 5 and the modulus share no factor.
+    const int targets = 2 * results + 3;
+    for (int j = 0; j < results; ++j) {
+        const QByteArray site = j == 0 ? QByteArray("common")
+                                       : "r" + QByteArray::number((k * 7 + j * 5) % targets);
+        QByteArray href;
+        switch ((k + j) % 4) {
+        case 0: href = "https://" + site + ".example.test/page"; break;
+        case 1: href = "/url?q=https%3A%2F%2F" + site + ".example.test%2Fpage&sa=U"; break;
+        case 2: href = "http://www." + site + ".example.test/page?utm_source=bench"; break;
+        default: href = "https://" + site + ".example.test/page/#top"; break;
+        }
+        html += "<li><a href='" + href + "'>検索結果 " + site + "</a><p>Snippet text of the result, with words "
+                "that a search engine shows under each link.</p></li>\n";
+    }
+    html += "</ol><p><a href='/next'>next</a> <a href='/help'>help</a></p><footer>";
+    for (int i = 0; i < 5; ++i)
+        html += "<a href='/about" + QByteArray::number(i) + "'>about</a> ";
+    return html + "</footer></body></html>";
 }
 
 // A page server on 127.0.0.1 that also answers as a proxy, so that fake
@@ -109,7 +156,9 @@ private:
         const bool script = requestLine.contains("/bench/app.js");
         const bool image = requestLine.contains("/bench/img");
         m_buffers.remove(socket);
-        const QByteArray body = favicon ? QByteArray() : script ? m_script : image ? m_image : m_body;
+        QByteArray body = favicon ? QByteArray() : script ? m_script : image ? m_image : m_body;
+        if (resultPages() && !favicon)
+            body = resultPage(engineOf(requestLine), benchResults());
         const QByteArray type = script ? "application/javascript" : image ? "image/svg+xml" : "text/html; charset=utf-8";
         if (!favicon && !script && !image)
             ++served;
@@ -117,6 +166,21 @@ private:
                       + "\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
+    }
+
+    // The engine whose search host the request (absolute, through the proxy) goes to.
+    static int engineOf(const QByteArray &requestLine)
+    {
+        const qsizetype start = requestLine.indexOf("://") + 3;
+        const QByteArray host = requestLine.mid(start, requestLine.indexOf('/', start) - start);
+        for (int k = 0; k < JapanEngineCount + WorldEngineCount; ++k) {
+            const bool japan = k < JapanEngineCount;
+            const EngineHosts &hosts = engineHosts(japan ? EngineGroup::Japan : EngineGroup::World,
+                                                   japan ? k : k - JapanEngineCount);
+            if (hosts.search.toLatin1() == host)
+                return k;
+        }
+        return 0;
     }
 
     QTcpServer m_server;

@@ -1,19 +1,22 @@
 // Quorbis itself: Enter with all 32 engines selected (BENCH_ENGINES fewer),
 // pages from a local server, then a repeat search that re-navigates the open windows.
-//   bench_search cold|warm|typed|steps|idle|idle-prepared
+//   bench_search cold|warm|typed|steps|idle|idle-prepared|marks|marks-off
 // cold: the first search starts Qt WebEngine; warm: it was prepared before
 // (PrepareBrowser, timed); typed: the keyword is typed at 100 ms a key, which
 // prepares the browser as it goes, then Enter (the longest waits of a key, of
 // the key bar's repaint and of the event loop are reported); steps: each step
 // of that preparation, timed on its own; idle /
 // idle-prepared: no search, the memory of the program at rest without and with
-// the browser prepared once it was shown.
+// the browser prepared once it was shown; marks / marks-off: result pages
+// that share their results (BENCH_PAGES=results), searched with the badges
+// on or off, timed from the last page loaded until the last badge is shown.
 #include "BenchSupport.h"
 #include "app/Startup.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/main/frmMain.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/common/BrowserWindow.h"
+#include "core/search/SearchAgreement.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -115,16 +118,83 @@ QList<QObject *> pressEnter(frmMain *window)
     return window->findChildren<QObject *>(QStringLiteral("brwWebBrowser"));
 }
 
+// Enter, then the time from the last page loaded until every window has its
+// badges: the windows' links all in the agreement, every window told since,
+// and no badge changing for half a second (the time of the last change).
+void measureMarks(frmMain *window, bool on)
+{
+    struct State
+    {
+        QElapsedTimer clock;
+        double loaded = -1;     // the last page loaded
+        double allLinks = -1;   // every window's links in the agreement
+        double lastBadge = -1;  // the last badges shown
+        QHash<QObject *, int> toldSince; // badges of each window, shown after allLinks
+        QTimer quiet;
+    };
+    auto *state = new State;
+    const auto *agreement = window->findChild<SearchAgreement *>(QStringLiteral("searchAgreement"));
+    const auto now = [state] { return state->clock.nsecsElapsed() / 1e6; };
+    const auto finish = [state, on] {
+        int badges = 0;
+        for (const int count : std::as_const(state->toldSince))
+            badges += count;
+        std::printf("quorbis mode=%s engines=%d results=%d loaded_ms=%.1f links_after_load_ms=%.1f "
+                    "badges_after_load_ms=%.1f badges=%d\n",
+                    on ? "marks" : "marks-off", benchEngines(), benchResults(), state->loaded,
+                    on ? state->allLinks - state->loaded : 0.0, on ? state->lastBadge - state->loaded : 0.0, badges);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    state->quiet.setSingleShot(true);
+    state->quiet.setInterval(500);
+    QObject::connect(&state->quiet, &QTimer::timeout, window, [state, on, finish] {
+        // Off, the pages have loaded; on, every window has had its badges.
+        if (state->loaded >= 0 && (!on || (state->allLinks >= 0 && state->toldSince.size() == benchEngines())))
+            finish();
+    });
+    QObject::connect(agreement, &SearchAgreement::changed, window, [state, agreement, now] {
+        const QList<PageLinks> &pages = agreement->pages();
+        const bool all = !pages.isEmpty() && std::all_of(pages.begin(), pages.end(), [agreement](const PageLinks &page) {
+            return agreement->serial(page.group, page.index) >= 0;
+        });
+        if (all && state->allLinks < 0)
+            state->allLinks = now();
+    });
+
+    state->clock.start();
+    benchClock().start();
+    const QList<QObject *> views = search(window, 0);
+    const QList<BrowserWindow *> windows = window->findChildren<BrowserWindow *>();
+    for (BrowserWindow *result : windows) {
+        QObject::connect(result, &BrowserWindow::marksShown, window, [state, result, now](int count) {
+            if (state->allLinks < 0)
+                return;
+            state->toldSince.insert(result, count);
+            state->lastBadge = now();
+            state->quiet.start();
+        });
+    }
+    auto *watcher = new LoadWatcher;
+    QObject::connect(watcher, &LoadWatcher::allFinished, window, [state, now] {
+        state->loaded = now();
+        state->quiet.start();
+    });
+    watcher->watch(views);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray("cold");
     if (mode != "cold" && mode != "warm" && mode != "typed" && mode != "steps" && mode != "idle"
-        && mode != "idle-prepared") {
-        std::fprintf(stderr, "usage: bench_search cold|warm|typed|steps|idle|idle-prepared\n");
+        && mode != "idle-prepared" && mode != "marks" && mode != "marks-off") {
+        std::fprintf(stderr, "usage: bench_search cold|warm|typed|steps|idle|idle-prepared|marks|marks-off\n");
         return 2;
     }
+    if (mode.startsWith("marks"))
+        qputenv("BENCH_PAGES", "results");
     // Settings of this run only. Browsing data and cache in BENCH_HOME when
     // given (bench/run.sh), as a person finds them who has used the program
     // before; else of this run only, as at the very first run.
@@ -141,7 +211,7 @@ int main(int argc, char *argv[])
     const QByteArray japan = QByteArray(std::min(engines, 18), '1') + QByteArray(18 - std::min(engines, 18), '0');
     const QByteArray world = QByteArray(std::max(engines - 18, 0), '1') + QByteArray(14 - std::max(engines - 18, 0), '0');
     ini.write("[Settings]\nSEngineJ=" + japan + "\nSEngineW=" + world + "\nTargetW=1\n"
-              + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
+              + (mode == "marks" ? "ShowAgreement=1\n" : "") + qgetenv("BENCH_SETTINGS").replace("\\n", "\n"));
     ini.close();
 
     QApplication app(argc, argv);
@@ -151,6 +221,10 @@ int main(int argc, char *argv[])
     frmMain *window = Main();
 
     whenShown(window, [window, mode] {
+        if (mode.startsWith("marks")) {
+            measureMarks(window, mode == "marks");
+            return;
+        }
         if (mode.startsWith("idle")) {
             if (mode == "idle-prepared")
                 PrepareBrowser(mdlMain::Settings);

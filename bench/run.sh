@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them on a virtual X display of their own.
 #   bench/run.sh                    all of them
-#   bench/run.sh startup|keyword|search|typed|heavy|idle
+#   bench/run.sh startup|keyword|search|typed|heavy|idle|marks
 #   PAIRS=9 bench/run.sh search     more pairs (default 7; start-up: RUNS, default 21;
 #                                   heavy pages: HEAVY_PAIRS, default 3)
 set -euo pipefail
@@ -16,7 +16,7 @@ export BENCH_HOME=$PWD/build-bench/bench-home
 export XDG_DATA_HOME=$BENCH_HOME/XDG_DATA_HOME XDG_CACHE_HOME=$BENCH_HOME/XDG_CACHE_HOME
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quorbis quorbis_browser bench_compare bench_startup \
-    bench_minimal_window bench_minimal_label bench_keyword bench_search bench_search_minimal >/dev/null
+    bench_minimal_window bench_minimal_label bench_keyword bench_search bench_search_minimal bench_agreement >/dev/null
 b=build-bench/bench
 what=${1:-all}
 pairs=${PAIRS:-7}
@@ -63,4 +63,10 @@ fi
 if [ "$what" = all ] || [ "$what" = idle ]; then
     echo "== Quorbis at rest: A = browser prepared after the window was shown, B = not"
     "$b/bench_compare" "$pairs" "build-bench/src/bench_search idle-prepared" "build-bench/src/bench_search idle" 2>>"$log"
+fi
+if [ "$what" = all ] || [ "$what" = marks ]; then
+    echo "== where the engines agree, the core's part: 32 pages arriving one after another (best of several rounds)"
+    "$b/bench_agreement"
+    echo "== badges of 32 windows, 10 results each, after the last page loaded: A = badges on, B = off"
+    "$b/bench_compare" "$pairs" "build-bench/src/bench_search marks" "build-bench/src/bench_search marks-off" 2>>"$log"
 fi

@@ -36,6 +36,23 @@ public:
     void HighlightAll(const QString &text) override { highlighted.append(text); }
     QStringList highlighted;
     void ShowNotice(const QString &text) override { notices.append(text); }
+    void CollectLinks(const QString &selector, bool now) override
+    {
+        collectRequests.append({selector, now});
+        collecting = true;
+    }
+    void StopCollectingLinks() override
+    {
+        collecting = false;
+        ++stops;
+    }
+    void ShowMarks(int serial, const QList<LinkMark> &marks) override { shownMarks.append({serial, marks}); }
+    void RevealLink(int serial, int anchor) override { revealed.append({serial, anchor}); }
+    QList<QPair<QString, bool>> collectRequests; // selector, now
+    bool collecting = false;
+    int stops = 0;
+    QList<QPair<int, QList<LinkMark>>> shownMarks;
+    QList<QPair<int, int>> revealed;
 
 protected:
     void closeEvent(QCloseEvent *event) override

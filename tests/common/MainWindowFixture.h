@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +128,17 @@ public:
 
 // The main window active with the focus in the keyword box, as after a click into it.
 inline void focusKeyWord(frmMain *w);
+
+// Opens a menu of the main window by its access key (Alt+`menu`) and picks the item with its own.
+inline void chooseFromMenu(frmMain *w, Qt::Key menu, Qt::Key item)
+{
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    UserInput::key(w, menu, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    UserInput::key(QApplication::activePopupWidget(), item);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
 
 // Types `keyword` into the keyword box in place of what it holds and presses
 // Enter, as a person does; text that no key gives (Japanese) arrives as an

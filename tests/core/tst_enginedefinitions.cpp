@@ -210,6 +210,47 @@ private slots:
             QVERIFY2(shown[i].startsWith(lines[i]), qPrintable(shown[i]));
     }
 
+    // ResultLinks: a CSS selector of the result links, for either group; what
+    // cannot be one is ignored and the tooltip says why.
+    void resultLinksKey_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("selector"); // in use
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("Japanese engine") << QByteArray("[Japan3]\nResultLinks=#results h3 > a\n") << u"#results h3 > a"_s
+                                         << u"engines.ini で変更: ResultLinks"_s;
+        QTest::newRow("overseas engine, quotes and brackets")
+            << QByteArray("[World2]\nResultLinks=li.r a[href^=\"http\"]:not([data-x=')'])\n")
+            << u"li.r a[href^=\"http\"]:not([data-x=')'])"_s << u"engines.ini で変更: ResultLinks"_s;
+        QTest::newRow("a style rule") << QByteArray("[Japan3]\nResultLinks=a { color: red }\n") << QString()
+                                      << u"ResultLinks を無視しました: CSS ｾﾚｸﾀに「{」「}」「;」は書けません"_s;
+        QTest::newRow("two selectors by ;") << QByteArray("[Japan3]\nResultLinks=a;b\n") << QString()
+                                            << u"ResultLinks を無視しました: CSS ｾﾚｸﾀに「{」「}」「;」は書けません"_s;
+        QTest::newRow("bracket left open") << QByteArray("[World2]\nResultLinks=a[href\n") << QString()
+                                           << u"ResultLinks を無視しました: CSS ｾﾚｸﾀの括弧が合っていません"_s;
+        QTest::newRow("brackets crossed") << QByteArray("[World2]\nResultLinks=:not([x)]\n") << QString()
+                                          << u"ResultLinks を無視しました: CSS ｾﾚｸﾀの括弧が合っていません"_s;
+        QTest::newRow("quote left open") << QByteArray("[World2]\nResultLinks=a[title='x]\n") << QString()
+                                         << u"ResultLinks を無視しました: CSS ｾﾚｸﾀの引用符が閉じていません"_s;
+        QTest::newRow("empty") << QByteArray("[World2]\nResultLinks=\n") << QString()
+                               << u"ResultLinks を無視しました: 値が空です"_s;
+    }
+    void resultLinksKey()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, selector);
+        QFETCH(QString, toolTip);
+        EngineDefinitions definitions;
+        definitions.parse(ini);
+        const EngineGroup group = ini.startsWith("[Japan") ? EngineGroup::Japan : EngineGroup::World;
+        const int index = group == EngineGroup::Japan ? 3 : 2;
+        const EngineSlot &slot = definitions.slot(group, index);
+        QCOMPARE(slot.resultLinks, selector);
+        QCOMPARE(slot.toolTip(), toolTip);
+        // The searches stay as built in.
+        QCOMPARE(slot.query[0].relative, true);
+    }
+
     void readingWritesNothing()
     {
         QTemporaryDir dir;

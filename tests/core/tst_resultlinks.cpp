@@ -1,3 +1,4 @@
+#include "core/engines/EngineDefinitions.h"
 #include "core/search/ResultLinks.h"
 
 #include <QTest>
@@ -5,6 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 Q_DECLARE_METATYPE(PageLinks)
+Q_DECLARE_METATYPE(EngineGroup)
 
 namespace {
 // A page whose links are ranked in list order.
@@ -26,6 +28,20 @@ QStringList described(const QList<AgreedLink> &links)
             line += u" %1:%2"_s.arg(hit.page).arg(hit.rank);
         lines.append(line + u" (%1)"_s.arg(link.meanRank));
     }
+    return lines;
+}
+// A page's link as collected: flags "n" navigation, "a" advert, "h" hidden.
+LinkCandidate candidate(const QString &url, const QString &flags = {})
+{
+    return {url, u"text of "_s + url, flags.contains(u'n'), flags.contains(u'a'), flags.contains(u'h')};
+}
+
+// "rank anchor url", one line per picked link.
+QStringList picked(const QList<ResultLink> &links)
+{
+    QStringList lines;
+    for (const ResultLink &link : links)
+        lines.append(u"%1 %2 %3"_s.arg(link.rank).arg(link.anchor).arg(link.url));
     return lines;
 }
 } // namespace
@@ -288,6 +304,170 @@ private slots:
         const QList<AgreedLink> agreed = Agreement(pages);
         QCOMPARE(agreed.size(), 1);
         QCOMPARE(agreed.first().title, u"A"_s);
+    }
+
+    // The engine's own site: its hosts and the hosts under the same name.
+    void engineSite_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QStringList>("siteHosts");
+        QTest::addColumn<bool>("own");
+        const QStringList yahoo{u"www.yahoo.co.jp"_s, u"search.yahoo.co.jp"_s};
+        QTest::newRow("the search host") << u"search.yahoo.co.jp"_s << yahoo << true;
+        QTest::newRow("another service of the site") << u"news.yahoo.co.jp"_s << yahoo << true;
+        QTest::newRow("the site's name itself") << u"yahoo.co.jp"_s << yahoo << true;
+        QTest::newRow("deeper under the site") << u"a.b.yahoo.co.jp"_s << yahoo << true;
+        QTest::newRow("case and a final dot") << u"News.Yahoo.CO.JP."_s << yahoo << true;
+        QTest::newRow("another site under co.jp") << u"example.co.jp"_s << yahoo << false;
+        QTest::newRow("a name that only ends alike") << u"notyahoo.co.jp"_s << yahoo << false;
+        QTest::newRow("a three-label name under co.jp is its own site")
+            << u"shop.example.co.jp"_s << QStringList{u"example.co.jp"_s} << true;
+        QTest::newRow("and not co.jp's") << u"other.co.jp"_s << QStringList{u"example.co.jp"_s} << false;
+        QTest::newRow("two labels") << u"www.example.com"_s << QStringList{u"example.com"_s} << true;
+        QTest::newRow("under a .com host") << u"images.example.com"_s << QStringList{u"search.example.com"_s}
+                                           << true;
+        QTest::newRow("another .com") << u"example.net"_s << QStringList{u"search.example.com"_s} << false;
+        QTest::newRow("a university's department") << u"mondou.kuamp.kyoto-u.ac.jp"_s
+                                                   << QStringList{u"www.kuamp.kyoto-u.ac.jp"_s} << true;
+        QTest::newRow("not the whole university") << u"www.kyoto-u.ac.jp"_s
+                                                  << QStringList{u"www.kuamp.kyoto-u.ac.jp"_s} << false;
+        QTest::newRow("an IP address is its own site") << u"127.0.0.1"_s << QStringList{u"127.0.0.1"_s} << true;
+        QTest::newRow("and no other") << u"10.0.0.1"_s << QStringList{u"127.0.0.1"_s} << false;
+        QTest::newRow("no site") << u"example.com"_s << QStringList() << false;
+    }
+    void engineSite()
+    {
+        QFETCH(QString, host);
+        QFETCH(QStringList, siteHosts);
+        QFETCH(bool, own);
+        QCOMPARE(OnEngineSite(host, siteHosts), own);
+    }
+
+    // Built in, the home and search hosts; repointed, the hosts engines.ini gives.
+    void engineSiteHosts_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<EngineGroup>("group");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::newRow("built in") << QByteArray() << EngineGroup::Japan << 1
+                                  << QStringList{u"www.yahoo.co.jp"_s, u"search.yahoo.co.jp"_s};
+        QTest::newRow("built in, one host") << QByteArray() << EngineGroup::World << 0
+                                            << QStringList{u"www.webcrawler.com"_s};
+        QTest::newRow("home and a query repointed")
+            << QByteArray("[Japan1]\nHome=https://Portal.Example.test/\nQueryAnd=https://find.example.test/s?q={E}\n")
+            << EngineGroup::Japan << 1
+            << QStringList{u"portal.example.test"_s, u"search.yahoo.co.jp"_s, u"find.example.test"_s};
+        QTest::newRow("overseas query repointed") << QByteArray("[World0]\nQuery=http://127.0.0.1:8080/?q={T}\n")
+                                                  << EngineGroup::World << 0
+                                                  << QStringList{u"www.webcrawler.com"_s, u"127.0.0.1"_s};
+    }
+    void engineSiteHosts()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(EngineGroup, group);
+        QFETCH(int, index);
+        QFETCH(QStringList, hosts);
+        EngineDefinitions definitions;
+        definitions.parse(ini);
+        QCOMPARE(EngineSiteHosts(definitions.slot(group, index), group, index), hosts);
+    }
+
+    // The result links among a page's links, in page order.
+    void pick_data()
+    {
+        QTest::addColumn<QList<LinkCandidate>>("links");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QStringList>("results");
+        const QStringList site{u"search.example.jp"_s};
+        QTest::newRow("results ranked in page order, the rest skipped")
+            << QList<LinkCandidate>{candidate(u"http://search.example.jp/help"_s),
+                                    candidate(u"https://partner.test/"_s, u"n"_s),
+                                    candidate(u"https://one.test/a"_s),
+                                    candidate(u"https://advertiser.test/"_s, u"a"_s),
+                                    candidate(u"https://hidden.test/"_s, u"h"_s),
+                                    candidate(u"http://news.example.jp/today"_s),
+                                    candidate(u"https://two.test/"_s),
+                                    candidate(u"mailto:someone@example.test"_s),
+                                    candidate(u"javascript:void(0)"_s),
+                                    candidate(u"https://three.test/?utm_source=x"_s)}
+            << false
+            << QStringList{u"1 2 https://one.test/a"_s, u"2 6 https://two.test/"_s,
+                           u"3 9 https://three.test/?utm_source=x"_s};
+        QTest::newRow("a redirect of the engine's own counts as its target")
+            << QList<LinkCandidate>{candidate(u"http://search.example.jp/url?q=https://one.test/a&sa=U"_s),
+                                    candidate(u"http://r.example.jp/RU=https%3a%2f%2ftwo.test%2f/RK=2"_s),
+                                    candidate(u"http://search.example.jp/url?q=http://news.example.jp/"_s)}
+            << false << QStringList{u"1 0 https://one.test/a"_s, u"2 1 https://two.test/"_s};
+        QTest::newRow("a result again keeps its first rank")
+            << QList<LinkCandidate>{candidate(u"https://one.test/a"_s), candidate(u"https://two.test/"_s),
+                                    candidate(u"https://www.one.test/a/#more"_s), candidate(u"https://three.test/"_s)}
+            << false
+            << QStringList{u"1 0 https://one.test/a"_s, u"2 1 https://two.test/"_s,
+                           u"1 2 https://www.one.test/a/#more"_s, u"3 3 https://three.test/"_s};
+        QTest::newRow("chosen by the selector: every http(s) link counts")
+            << QList<LinkCandidate>{candidate(u"http://search.example.jp/help"_s),
+                                    candidate(u"https://partner.test/"_s, u"nah"_s),
+                                    candidate(u"ftp://files.test/"_s)}
+            << true
+            << QStringList{u"1 0 http://search.example.jp/help"_s, u"2 1 https://partner.test/"_s};
+        QTest::newRow("no links") << QList<LinkCandidate>() << false << QStringList();
+    }
+    void pick()
+    {
+        QFETCH(QList<LinkCandidate>, links);
+        QFETCH(bool, selected);
+        QFETCH(QStringList, results);
+        QCOMPARE(picked(PickResultLinks(links, {u"search.example.jp"_s}, selected)), results);
+    }
+
+    // A page's link text, spaces tidied, becomes the result's title.
+    void pickKeepsTheText()
+    {
+        const QList<ResultLink> links = PickResultLinks({{u"https://one.test/"_s, u"  Example\n  page "_s}}, {}, false);
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().title, u"Example page"_s);
+    }
+
+    // Badges go on every link of an agreed result, a repeat included, and say
+    // how many of the search's windows return it, which and at what rank.
+    void marks_data()
+    {
+        QTest::addColumn<QList<PageLinks>>("pages");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<QStringList>("marks"); // "page anchor text tooltip"
+        const auto link = [](const QString &url, int rank, int anchor) { return ResultLink{url, {}, rank, anchor}; };
+        QTest::newRow("two of three windows")
+            << QList<PageLinks>{{EngineGroup::Japan, 0, u"goo"_s,
+                                 {link(u"https://one.test/"_s, 1, 4), link(u"https://two.test/"_s, 2, 6)}},
+                                {EngineGroup::Japan, 3, u"NTT"_s, {link(u"https://three.test/"_s, 1, 0)}},
+                                {EngineGroup::World, 2, u"SNAP"_s,
+                                 {link(u"https://x.test/"_s, 1, 1), link(u"http://www.one.test"_s, 2, 3)}}}
+            << 3 << QStringList{u"0 4 2/3 goo: 1位|SNAP: 2位"_s, u"2 3 2/3 goo: 1位|SNAP: 2位"_s};
+        QTest::newRow("a repeat on a page carries a badge too")
+            << QList<PageLinks>{{EngineGroup::Japan, 0, u"goo"_s,
+                                 {link(u"https://one.test/"_s, 1, 0), link(u"https://one.test/#top"_s, 1, 5)}},
+                                {EngineGroup::World, 0, u"Lycos"_s, {link(u"https://one.test/"_s, 3, 2)}}}
+            << 5 << QStringList{u"0 0 2/5 goo: 1位|Lycos: 3位"_s, u"0 5 2/5 goo: 1位|Lycos: 3位"_s,
+                                u"1 2 2/5 goo: 1位|Lycos: 3位"_s};
+        QTest::newRow("nothing shared")
+            << QList<PageLinks>{{EngineGroup::Japan, 0, u"goo"_s, {link(u"https://one.test/"_s, 1, 0)}},
+                                {EngineGroup::Japan, 1, u"YAHOO"_s, {link(u"https://two.test/"_s, 1, 0)}}}
+            << 2 << QStringList();
+    }
+    void marks()
+    {
+        QFETCH(QList<PageLinks>, pages);
+        QFETCH(int, windows);
+        QFETCH(QStringList, marks);
+        const QList<QList<LinkMark>> shown = AgreementMarks(pages, Agreement(pages), windows);
+        QCOMPARE(shown.size(), pages.size());
+        QStringList lines;
+        for (int p = 0; p < shown.size(); ++p) {
+            for (const LinkMark &mark : shown.at(p))
+                lines.append(u"%1 %2 %3 %4"_s.arg(p).arg(mark.anchor).arg(mark.text, QString(mark.toolTip).replace(u'\n', u'|')));
+        }
+        QCOMPARE(lines, marks);
     }
 };
 

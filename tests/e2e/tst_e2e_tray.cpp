@@ -117,6 +117,36 @@ private slots:
             QFAIL(qPrintable(u"stacking, bottom to top: "_s + order.join(u", "_s)));
     }
 
+    // The agreement list, open when the program goes into the tray, goes with
+    // it and comes back with it.
+    void agreementListGoesWithItsOwner()
+    {
+        E2e::XServer x;
+        const auto manager = E2e::startWindowManager();
+        const auto trayHost = E2e::startTrayHost(trayPanelShown);
+        QVERIFY(trayPanelShown());
+        QuorbisProcess quorbis;
+        const QString main = startManaged(quorbis, "[Settings]\nTTray=1\n");
+        QVERIFY(!main.isEmpty());
+        XDoTool::run({u"windowactivate"_s, u"--sync"_s, main});
+        const qsizetype shown = XDoTool::programWindows().size();
+        XDoTool::run({u"key"_s, u"alt+v"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(XDoTool::programWindows().size() > shown, 10000);
+        XDoTool::run({u"key"_s, u"l"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^一致一覧$"_s).isEmpty(), 10000);
+
+        XDoTool::run({u"windowminimize"_s, main});
+        QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^Quorbis$"_s).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(XDoTool::windows(u"^一致一覧$"_s).isEmpty(), 10000);
+        QRect icon;
+        QTRY_VERIFY_WITH_TIMEOUT(!(icon = trayIcon()).isNull(), 20000);
+        // One click: the list was minimised with its owner, and mapped minimised
+        // again it would take its owner back into the tray.
+        clickIcon(icon, u"1"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!XDoTool::windows(u"^一致一覧$"_s).isEmpty(), 10000);
+        QVERIFY(!QTest::qWaitFor([] { return XDoTool::windows(u"^Quorbis$"_s).isEmpty(); }, 3000));
+    }
+
     void trayDialogsLeaveTheProgramRunning()
     {
         E2e::XServer x;

@@ -21,6 +21,7 @@ const QString keyCheckDate = u"Date"_s;
 const QString keySearchDate = u"SearchDate"_s;
 const QString keySearch = u"Search"_s;
 const QString keySearchTime = u"SearchTime"_s;
+const QString keyResultLinks = u"ResultLinks"_s;
 
 QString checkGroupName(EngineGroup group, int index)
 {
@@ -70,6 +71,38 @@ std::optional<SearchRecord> readSearch(const IniText &text, EngineGroup group, i
     return record;
 }
 
+// Why `text` cannot be a CSS selector, as far as brackets, quotes and rule
+// blocks tell; the page's browser judges the rest.
+QString selectorProblem(QStringView text)
+{
+    QString open;
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\') {
+            ++i;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'[' || c == u'(') {
+            open.append(c);
+        } else if (c == u']' || c == u')') {
+            if (open.isEmpty() || open.back() != (c == u']' ? u'[' : u'('))
+                return u"CSS ｾﾚｸﾀの括弧が合っていません"_s;
+            open.chop(1);
+        } else if (c == u'{' || c == u'}' || c == u';') {
+            return u"CSS ｾﾚｸﾀに「{」「}」「;」は書けません"_s;
+        }
+    }
+    if (!quote.isNull())
+        return u"CSS ｾﾚｸﾀの引用符が閉じていません"_s;
+    if (!open.isEmpty())
+        return u"CSS ｾﾚｸﾀの括弧が合っていません"_s;
+    return {};
+}
+
 } // namespace
 
 QString EngineQuery::build(const KeyWordForms &forms, const QString &text, QStringView searchHost,
@@ -109,6 +142,7 @@ QStringList SlotKeys(EngineGroup group)
     for (int c = 0; c < conditionCount(group); ++c)
         keys.append(QueryKey(group, SearchCondition(c)));
     keys.append(keyCharset);
+    keys.append(keyResultLinks);
     return keys;
 }
 
@@ -172,6 +206,12 @@ EngineSlot MakeEngineSlot(EngineGroup group, int index, const EngineEntries &ent
             slot.optionsCaption = value;
         } else if (key == keyWindowCaption) {
             use(key, slot.windowCaption, value);
+        } else if (key == keyResultLinks) {
+            const QString problem = selectorProblem(value);
+            if (problem.isEmpty())
+                use(key, slot.resultLinks, value);
+            else
+                ignore(key, problem);
         } else if (key == keyHome) {
             const QString problem = CheckHomeUrl(value);
             if (problem.isEmpty())

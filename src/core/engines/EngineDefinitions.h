@@ -38,7 +38,8 @@ struct EngineSlot
     QString windowCaption; // empty: the result window shows the page title alone
     QString optionsCaption; // the options dialog's: the built-in one unless ListCaption is given
     QString home;
-    std::array<EngineQuery, 3> query; // by condition; an overseas slot's Query fills all three
+    std::array<EngineQuery, 3> query; // by condition; an overseas slot has one query in all three
+    QString resultLinks;              // CSS selector of the result links; empty: links that leave the site
     QStringList overriddenKeys;       // keys whose values are in use
     QStringList problems;             // what was ignored, and why (Japanese)
     std::optional<EngineHealth> health;
@@ -57,7 +58,8 @@ struct EngineSlot
 
 // engines.ini's group of a slot: "Japan0" … "Japan17", "World0" … "World13".
 QString SlotGroupName(EngineGroup group, int index);
-// The keys the editor shows for a slot's group, in the order it writes them.
+// The keys a slot's group may hold, in the order the editor writes them;
+// ResultLinks, which the editor keeps as it is, comes last.
 QStringList SlotKeys(EngineGroup group);
 // Every key a slot's group may hold: an overseas slot may also hold one query
 // per condition (QueryNone, QueryAnd, QueryOr), each in place of its Query.

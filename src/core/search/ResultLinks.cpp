@@ -1,5 +1,7 @@
 #include "core/search/ResultLinks.h"
 
+#include "core/engines/EngineDefinitions.h"
+
 #include <QByteArray>
 #include <QHash>
 
@@ -105,6 +107,36 @@ QString canonicalHost(const QUrl &url)
         host = QChar(u'[') + host + QChar(u']');
     return host;
 }
+QString canonicalOf(const ResultLink &link)
+{
+    return link.canonical.isEmpty() ? CanonicalUrl(QUrl(link.url)) : link.canonical;
+}
+
+QString plainHost(const QString &host)
+{
+    QString plain = host.toLower();
+    if (plain.endsWith(u'.'))
+        plain.chop(1);
+    return plain;
+}
+
+// A second-level name that registries hand out under a country code ("co.jp",
+// "ne.jp", "ac.jp", "co.uk", "com.au"): no site of its own.
+bool registryName(QStringView second, QStringView top)
+{
+    return top.size() == 2 && second.size() <= 3;
+}
+
+// The host less its first label, where that leaves a name of its own.
+QString siteOf(const QString &host)
+{
+    if (host.contains(u':') || host.isEmpty() || host.back().isDigit()) // an IP address
+        return host;
+    const QList<QStringView> labels = QStringView(host).split(u'.');
+    if (labels.size() < 3 || (labels.size() == 3 && registryName(labels.at(1), labels.at(2))))
+        return host;
+    return host.mid(labels.first().size() + 1);
+}
 } // namespace
 
 QUrl UnwrapRedirect(const QUrl &link)
@@ -155,13 +187,14 @@ QList<AgreedLink> Agreement(const QList<PageLinks> &pages)
     QHash<QString, qsizetype> byCanonical;
     for (int page = 0; page < pages.size(); ++page) {
         for (const ResultLink &link : pages.at(page).links) {
-            QString canonical = CanonicalUrl(QUrl(link.url));
+            QString canonical = canonicalOf(link);
             if (canonical.isEmpty())
                 continue;
             const auto found = byCanonical.constFind(canonical);
             if (found == byCanonical.cend()) {
                 byCanonical.insert(canonical, links.size());
-                links.append({std::move(canonical), link.title, {{page, link.rank}}, 0});
+                links.append({std::move(canonical), link.title, UnwrapRedirect(QUrl(link.url)).toString(),
+                              {{page, link.rank}}, 0});
                 continue;
             }
             AgreedLink &agreed = links[*found];
@@ -191,4 +224,81 @@ QList<AgreedLink> Agreement(const QList<PageLinks> &pages)
         return a.canonical < b.canonical;
     });
     return links;
+}
+
+QStringList EngineSiteHosts(const EngineSlot &slot, EngineGroup group, int index)
+{
+    QStringList hosts;
+    const auto add = [&hosts](const QString &host) {
+        const QString plain = plainHost(host);
+        if (!plain.isEmpty() && !hosts.contains(plain))
+            hosts.append(plain);
+    };
+    add(QUrl(slot.home).host());
+    for (const EngineQuery &query : slot.query)
+        add(query.relative ? engineHosts(group, index).search.toString() : QUrl(query.url.before).host());
+    return hosts;
+}
+
+bool OnEngineSite(const QString &host, const QStringList &siteHosts)
+{
+    const QString plain = plainHost(host);
+    for (const QString &siteHost : siteHosts) {
+        const QString site = siteOf(plainHost(siteHost));
+        if (plain == site || (plain.endsWith(site) && plain.at(plain.size() - site.size() - 1) == u'.'))
+            return true;
+    }
+    return false;
+}
+
+QList<ResultLink> PickResultLinks(const QList<LinkCandidate> &links, const QStringList &siteHosts, bool selected)
+{
+    QList<ResultLink> picked;
+    QHash<QString, int> ranks;
+    for (int i = 0; i < links.size(); ++i) {
+        const LinkCandidate &link = links.at(i);
+        if (!selected && (link.navigation || link.advert || link.hidden))
+            continue;
+        const QUrl target = UnwrapRedirect(QUrl(link.url));
+        const QString canonical = CanonicalUrl(target);
+        if (canonical.isEmpty() || (!selected && OnEngineSite(target.host(), siteHosts)))
+            continue;
+        int rank = int(ranks.size()) + 1;
+        if (const auto known = ranks.constFind(canonical); known != ranks.cend())
+            rank = *known;
+        else
+            ranks.insert(canonical, rank);
+        picked.append({target.toString(QUrl::FullyEncoded), link.text.simplified(), rank, i, canonical});
+    }
+    return picked;
+}
+
+QList<QList<LinkMark>> AgreementMarks(const QList<PageLinks> &pages, const QList<AgreedLink> &agreed, int windows)
+{
+    QHash<QString, qsizetype> byCanonical;
+    byCanonical.reserve(agreed.size());
+    for (qsizetype i = 0; i < agreed.size(); ++i)
+        byCanonical.insert(agreed.at(i).canonical, i);
+    // Each agreed link's badge, made when a page first needs it.
+    QList<LinkMark> badges(agreed.size());
+
+    QList<QList<LinkMark>> marks(pages.size());
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        for (const ResultLink &link : pages.at(p).links) {
+            const auto found = byCanonical.constFind(canonicalOf(link));
+            if (found == byCanonical.cend())
+                continue;
+            LinkMark &badge = badges[*found];
+            if (badge.text.isEmpty()) {
+                const AgreedLink &agreedLink = agreed.at(*found);
+                QStringList lines;
+                for (const PageHit &hit : agreedLink.hits)
+                    lines.append(pages.value(hit.page).engine + u": "_s + QString::number(hit.rank) + u"位"_s);
+                badge.text = QString::number(agreedLink.hits.size()) + u'/' + QString::number(windows);
+                badge.toolTip = lines.join(u'\n');
+            }
+            marks[p].append({link.anchor, badge.text, badge.toolTip});
+        }
+    }
+    return marks;
 }

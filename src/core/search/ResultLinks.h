@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+struct EngineSlot;
+
 // The target of a link that an engine wraps in its own redirect, unwrapped
 // again while the target is itself such a link (a few levels); the link itself
 // when it is no wrapper or its target is not an absolute http(s) address.
@@ -37,6 +39,8 @@ struct ResultLink
     QString url;
     QString title;
     int rank = 0; // from 1, in page order
+    int anchor = -1; // the page's link it came from, in the order collected
+    QString canonical{}; // CanonicalUrl(url); empty: worked out where needed
 };
 
 // The result links of one engine's page.
@@ -62,6 +66,7 @@ struct AgreedLink
 {
     QString canonical; // CanonicalUrl
     QString title;     // the first non-empty title, in page then link order
+    QString url;       // the first link's address, unwrapped
     QList<PageHit> hits; // in page order, each page once
     double meanRank = 0;
 };
@@ -71,3 +76,47 @@ struct AgreedLink
 // best mean rank, then the canonical text. Links that are not http(s) are
 // left out. Linear in the number of links, then a sort of the agreed ones.
 QList<AgreedLink> Agreement(const QList<PageLinks> &pages);
+
+// A link of a page, as the result window collected it in page order.
+struct LinkCandidate
+{
+    QString url; // absolute, as the page gives it
+    QString text{};
+    bool navigation = false; // inside a page's navigation, header or footer
+    bool advert = false;     // marked as an advertisement
+    bool hidden = false;     // takes no room on the page
+};
+
+// The hosts of the engine's own site: those of its home page and search
+// addresses, the built-in ones or those engines.ini gives.
+QStringList EngineSiteHosts(const EngineSlot &slot, EngineGroup group, int index);
+// Whether `host` belongs to the site of one of `siteHosts`: the host itself,
+// or any host under its name less the first label ("search.example.co.jp"
+// and "www.example.co.jp" are one site, "example.co.jp" stays whole).
+bool OnEngineSite(const QString &host, const QStringList &siteHosts);
+
+// The result links among a page's links, ranked from 1 in page order (a link
+// that comes again keeps its first rank). Links the engine wraps in its own
+// redirect count as their target. `selected`: the engine's selector chose the
+// links, all of which count; otherwise links of navigation, advertisements,
+// hidden links and links to the engine's own site are skipped. Links that are
+// not http(s) never count.
+QList<ResultLink> PickResultLinks(const QList<LinkCandidate> &links, const QStringList &siteHosts, bool selected);
+
+// The badge of one result link.
+struct LinkMark
+{
+    int anchor = -1; // ResultLink::anchor
+    QString text{};    // "3/5": the pages that return it / the windows of the search
+    QString toolTip{}; // those pages' engines and their ranks, a line each
+
+    bool operator==(const LinkMark &other) const
+    {
+        return anchor == other.anchor && text == other.text && toolTip == other.toolTip;
+    }
+};
+
+// The badges of each page (in the order of `pages`): one for every link of
+// the page that `agreed` (Agreement of the same pages) holds; `windows` is the
+// number of the search's windows. Linear in the number of links.
+QList<QList<LinkMark>> AgreementMarks(const QList<PageLinks> &pages, const QList<AgreedLink> &agreed, int windows);

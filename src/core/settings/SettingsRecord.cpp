@@ -126,6 +126,21 @@ void SavePrivateBrowsing(SettingsValues &record, qint32 value)
     write(u"PrivateBrowsing"_s, QString::number(value));
 }
 
+qint32 ShowAgreement(SettingsValues &record)
+{
+    if (!record.ShowAgreement)
+        record.ShowAgreement = readOption(u"ShowAgreement"_s, 0, 0, 1);
+    return *record.ShowAgreement;
+}
+
+void SaveShowAgreement(SettingsValues &record, qint32 value)
+{
+    if (ShowAgreement(record) == value)
+        return;
+    record.ShowAgreement = value;
+    write(u"ShowAgreement"_s, QString::number(value));
+}
+
 void SaveOptions(const SettingsValues &record)
 {
     write(u"Keybar"_s, QString::number(record.Keybar));

@@ -27,6 +27,9 @@ struct SettingsValues
     // Result windows keep nothing on disk (1) or use the stored profile (0);
     // read from the store when first needed, see PrivateBrowsing().
     std::optional<qint32> PrivateBrowsing;
+    // Badges on the result links that several windows of a search return (1)
+    // or none (0); see ShowAgreement().
+    std::optional<qint32> ShowAgreement;
 
     bool blnTrayDialogOpen = false;
     QString strKeyWordHistory;
@@ -48,9 +51,12 @@ public:
     // Back to the values of a first start.
     void reset() { static_cast<SettingsValues &>(*this) = SettingsValues{}; }
     void announceOptions() { emit optionsChanged(); }
+    // ShowAgreement changed (from the View menu, which stores it at once).
+    void announceShowAgreement() { emit showAgreementChanged(); }
 
 signals:
     void optionsChanged();
+    void showAgreementChanged();
 };
 
 namespace mdlMain {
@@ -64,6 +70,12 @@ inline const QString AppTitle = QStringLiteral("Quorbis");
 qint32 PrivateBrowsing(SettingsValues &record);
 // Stores a changed PrivateBrowsing in the record and the store.
 void SavePrivateBrowsing(SettingsValues &record, qint32 value);
+
+// ShowAgreement of the record, read from the store the first time it is
+// needed; 0 when absent or unreadable.
+qint32 ShowAgreement(SettingsValues &record);
+// Stores a changed ShowAgreement in the record and the store.
+void SaveShowAgreement(SettingsValues &record, qint32 value);
 
 // Reads the fifteen option keys, in their fixed order, into `record`.
 // A value that cannot be read, or that its control rejects, gives the key's default.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engines/EngineHealth.h"
+#include "core/search/ResultLinks.h"
 
 #include <QWidget>
 
@@ -44,12 +45,30 @@ public:
     // Shows a notice of the main window in the status bar (empty: none).
     virtual void ShowNotice(const QString &text) = 0;
 
+    // From now on collects the links of every page that finishes loading (with
+    // `now`, of the page shown now too) and sends them with linksCollected.
+    // `selector` (CSS) picks the result links; empty, or where the page
+    // rejects it, every link counts.
+    virtual void CollectLinks(const QString &selector, bool now) = 0;
+    // Collects no more and takes the badges away.
+    virtual void StopCollectingLinks() = 0;
+    // Puts `marks` after the links of collection `serial` in place of the
+    // badges there were (none: takes them away); the page's own script
+    // and layout stay as they are, the badge aside.
+    virtual void ShowMarks(int serial, const QList<LinkMark> &marks) = 0;
+    // Scrolls the page to link `anchor` of collection `serial` and points its badge out.
+    virtual void RevealLink(int serial, int anchor) = 0;
+
     QMdiSubWindow *subWindow() const;
 
 signals:
     // The page of the search (Search, or StartingAddress on load) ended,
     // or its class changed since: a page that counted as 応答なし loaded after all.
     void searchEnded(const SearchOutcome &outcome);
+    // The links of the page at `page`, in page order; `selected`: the selector chose them.
+    void linksCollected(int serial, const QUrl &page, const QList<LinkCandidate> &links, bool selected);
+    // The page shows `count` badges now.
+    void marksShown(int count);
 };
 
 // A new result window that reads its bars' options from `settings`.

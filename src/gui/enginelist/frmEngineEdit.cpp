@@ -17,6 +17,14 @@ using mdlMain::Guarded;
 namespace {
 const QString moduleName = u"frmEngineEdit"_s;
 const QString keyCharset = u"Charset"_s;
+
+// The keys of the fields and the charset box; the rest of a group stays as it is.
+QStringList editedKeys(EngineGroup group)
+{
+    const QStringList keys = SlotKeys(group);
+    return keys.mid(0, keys.indexOf(keyCharset) + 1);
+}
+
 constexpr int fetchTimeoutMs = 10000;
 
 QString title()
@@ -110,7 +118,7 @@ void frmEngineEdit::fillSlotList()
 EngineEntries frmEngineEdit::fieldEntries() const
 {
     const EngineGroup group = groupAt(m_position);
-    const QStringList keys = SlotKeys(group);
+    const QStringList keys = editedKeys(group);
     EngineEntries entries;
     const QList<QLineEdit *> edits = fields();
     for (int k = 0; k < keys.size() && keys.at(k) != keyCharset; ++k) {
@@ -145,7 +153,7 @@ void frmEngineEdit::showSlot(int position)
                                    host + builtIn.query[ConditionNone].url.text(),
                                    host + builtIn.query[ConditionAnd].url.text(),
                                    host + builtIn.query[ConditionOr].url.text()};
-    const QStringList keys = SlotKeys(group);
+    const QStringList keys = editedKeys(group);
     const QList<QLineEdit *> edits = fields();
     for (int k = 0; k < edits.size(); ++k) {
         QLineEdit *field = edits.at(k);
@@ -297,7 +305,7 @@ void frmEngineEdit::importDescription(const QByteArray &xml)
     // The description replaces what the fields held, and every query of the
     // old engine; keys the editor does not show otherwise stay.
     EngineEntries entries = read.engine->entries(groupAt(m_position));
-    const QStringList keys = SlotKeys(groupAt(m_position));
+    const QStringList keys = editedKeys(groupAt(m_position));
     const std::array<SearchCondition, 3> conditions{ConditionNone, ConditionAnd, ConditionOr};
     for (const auto &entry : m_pending.at(m_position).entries) {
         const bool query = entry.first == QueryKey(EngineGroup::World, ConditionNone)

@@ -39,6 +39,18 @@ BrowserWindow *ResultArea::loadedWindow(EngineGroup group, int index) const
     return loaded && loaded->blnLoadFrm ? loaded : nullptr;
 }
 
+BrowserWindow *ResultArea::activate(EngineGroup group, int index)
+{
+    BrowserWindow *loaded = loadedWindow(group, index);
+    QMdiSubWindow *sub = loaded ? loaded->subWindow() : nullptr;
+    if (!sub)
+        return loaded;
+    if (sub->isMinimized())
+        sub->showNormal();
+    setActiveSubWindow(sub);
+    return loaded;
+}
+
 void ResultArea::showPlan(const SearchPlan &plan)
 {
     for (const EngineGroup group : EngineGroups) {

@@ -33,6 +33,9 @@ public:
     BrowserWindow *window(EngineGroup group, int index) const;
     // The engine's result window while it is loaded, else null.
     BrowserWindow *loadedWindow(EngineGroup group, int index) const;
+    // Brings the engine's loaded result window to the front of the area,
+    // restored if it was minimised; null when it is not loaded.
+    BrowserWindow *activate(EngineGroup group, int index);
     // Arranges the windows; Cascade … ArrangeIcons.
     void arrange(Arrangement arrangement);
     // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else

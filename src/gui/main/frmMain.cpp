@@ -4,6 +4,7 @@
 #include "core/search/SearchPlan.h"
 #include "core/settings/SettingsRecord.h"
 #include "gui/about/frmAbout.h"
+#include "gui/agreement/frmAgreement.h"
 #include "gui/common/Desktop.h"
 #include "gui/common/MenuOrTrayDialog.h"
 #include "gui/common/Twips.h"
@@ -11,6 +12,7 @@
 #include "gui/enginelist/frmEngineEdit.h"
 #include "gui/enginelist/frmSearch.h"
 #include "gui/enginelist/frmSelections.h"
+#include "gui/main/AgreementMarker.h"
 #include "gui/main/BrowserWarmUp.h"
 #include "gui/main/FlushPacer.h"
 #include "gui/main/KeyBar.h"
@@ -76,6 +78,8 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     m_history.setObjectName(u"keyWordHistory"_s);
     m_savedSelections.setParent(this);
     m_savedSelections.setObjectName(u"savedSelections"_s);
+    m_agreement.setParent(this);
+    m_agreement.setObjectName(u"searchAgreement"_s);
     setWindowIcon(ApplicationIcon());
     m_keyBar = new KeyBar(m_history, ui->centralwidget);
     ui->centralLayout->addWidget(m_keyBar);
@@ -84,6 +88,7 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     m_statusBar = new StatusPanels(this);
     setStatusBar(m_statusBar);
     m_tray = new TrayIcon(m_settings, this);
+    m_marker = new AgreementMarker(m_settings, m_engines, *m_results, m_agreement, this);
     new FlushPacer(this, [this] { return !m_results->subWindowList().isEmpty(); });
     connect(m_keyBar, &KeyBar::typing, new BrowserWarmUp(m_settings, this), &BrowserWarmUp::personTyped);
     createEngineMenus();
@@ -92,6 +97,8 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // While the agreement it shows and the marker it tells are still there.
+    delete m_agreementList;
     delete ui;
 }
 
@@ -139,6 +146,8 @@ void frmMain::connectHandlers()
     connect(&m_savedSelections, &SavedSelections::changed, this, &frmMain::showSavedSelections);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuViewFindAll, &QAction::triggered, this, &frmMain::mnuViewFindAll_Click);
+    connectToggle(ui->mnuViewMarks, this, [this] { mnuViewMarks_Click(); });
+    connect(ui->mnuViewAgreement, &QAction::triggered, this, &frmMain::mnuViewAgreement_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);
     connect(ui->mnuWindowTileHorizontal, &QAction::triggered, this, &frmMain::mnuWindowTileHorizontal_Click);
     connect(ui->mnuWindowTileVertical, &QAction::triggered, this, &frmMain::mnuWindowTileVertical_Click);
@@ -164,6 +173,7 @@ void frmMain::connectHandlers()
     connect(&m_settings, &SettingsRecord::optionsChanged, this, &frmMain::showOptions);
     // Options the person applied give the arrangement back to WindowStyle.
     connect(&m_settings, &SettingsRecord::optionsChanged, this, [this] { m_results->setWindowStyleInUse({}); });
+    connect(&m_settings, &SettingsRecord::showAgreementChanged, this, &frmMain::showAgreementOption);
 }
 
 int frmMain::WindowState() const
@@ -245,6 +255,7 @@ void frmMain::MDIForm_Load()
         m_history.setEntries(KeyWordHistoryEntries(m_settings.SKeyWord, m_settings.strKeyWordHistory));
 
     m_settings.blnTrayDialogOpen = false;
+    showAgreementOption();
 }
 
 void frmMain::MDIForm_Resize()
@@ -265,6 +276,9 @@ void frmMain::MDIForm_Resize()
                 // The owned engine list goes with its owner, as owned windows do.
                 if (m_searchWindow)
                     m_searchWindow->hide();
+                m_agreementListInTray = m_agreementList && m_agreementList->isVisible();
+                if (m_agreementListInTray)
+                    m_agreementList->hide();
             });
             m_tray->TrayIcon_Add();
         }
@@ -469,6 +483,31 @@ void frmMain::mnuViewFindAll_Click()
     m_results->highlightAll(m_keyBar->keyWord().trimmed());
 }
 
+void frmMain::mnuViewMarks_Click()
+{
+    Guarded(moduleName, u"mnuViewMarks_Click"_s, [this] {
+        SaveShowAgreement(m_settings, ui->mnuViewMarks->isChecked() ? 0 : 1);
+        m_settings.announceShowAgreement();
+    });
+}
+
+void frmMain::showAgreementOption()
+{
+    ui->mnuViewMarks->setChecked(ShowAgreement(m_settings) == 1);
+}
+
+void frmMain::mnuViewAgreement_Click()
+{
+    if (!m_agreementList) {
+        m_agreementList = new frmAgreement(m_agreement, this);
+        connect(m_agreementList, &frmAgreement::shownChanged, m_marker, &AgreementMarker::setListShown);
+        connect(m_agreementList, &frmAgreement::revealRequested, m_marker, &AgreementMarker::reveal);
+    }
+    m_agreementList->showUnminimised();
+    m_agreementList->raise();
+    m_agreementList->activateWindow();
+}
+
 void frmMain::mnuWindowCascade_Click()
 {
     m_results->arrange(ResultArea::Cascade);
@@ -507,6 +546,7 @@ void frmMain::cmdSearch_Click()
         m_tally.start(windows, QDateTime::currentDateTime());
         m_tallyKept = false;
         m_results->showPlan(plan);
+        m_marker->startSearch(plan);
         m_results->arrangeByWindowStyle();
         if (!m_keyBar->keyWord().isEmpty())
             m_history.use(m_keyBar->keyWord());
@@ -840,6 +880,8 @@ void frmMain::restoreFromTray()
     setWindowState(lngWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     show();
     showEngineLists(); // the engine list comes back with its owner
+    if (std::exchange(m_agreementListInTray, false))
+        m_agreementList->showUnminimised();
 
     m_results->arrangeByWindowStyle();
     m_tray->TrayIcon_Delete();

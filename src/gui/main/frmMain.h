@@ -3,6 +3,7 @@
 #include "core/engines/EngineDefinitions.h"
 #include "core/search/EngineCheck.h"
 #include "core/search/EngineSelection.h"
+#include "core/search/SearchAgreement.h"
 #include "core/search/SearchQuery.h"
 #include "core/search/SavedSelections.h"
 #include "core/search/SearchTally.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 
+class AgreementMarker;
 class KeyBar;
 class OwnerKeeper;
 class QAction;
@@ -22,6 +24,7 @@ class SettingsRecord;
 class StatusPanels;
 class TrayIcon;
 class frmAbout;
+class frmAgreement;
 class frmCheck;
 class frmOptions;
 class frmSearch;
@@ -84,6 +87,9 @@ private slots:
     void mnuViewOptions_Click();
     // Highlights the keyword box text in every open result window.
     void mnuViewFindAll_Click();
+    // Badges on the links that several windows return, on or off.
+    void mnuViewMarks_Click();
+    void mnuViewAgreement_Click();
     void mnuWindowCascade_Click();
     void mnuWindowTileHorizontal_Click();
     void mnuWindowTileVertical_Click();
@@ -112,6 +118,8 @@ private:
     void showSelection(EngineGroup group);
     // The windows show the options as the options dialog announced them.
     void showOptions();
+    // The View menu's mark follows ShowAgreement.
+    void showAgreementOption();
     // The lists of the engine list as the View items say.
     void showEngineLists();
     void setTopmost(bool topmost);
@@ -149,12 +157,18 @@ private:
     SavedSelections m_savedSelections;
     QList<QAction *> mnuSearchSaved;
     SearchQuery m_urls{&m_engines};
+    // The current search's result links and where they agree.
+    SearchAgreement m_agreement;
     KeyBar *m_keyBar;
     ResultArea *m_results;
     StatusPanels *m_statusBar;
     TrayIcon *m_tray;
     std::array<QList<QAction *>, 2> mnuSearchEngine; // by group: mnuSearchEngineJ, mnuSearchEngineW
     frmSearch *m_searchWindow = nullptr;
+    AgreementMarker *m_marker;
+    frmAgreement *m_agreementList = nullptr;
+    // The agreement list goes with the main window into the tray and comes back with it.
+    bool m_agreementListInTray = false;
     OwnerKeeper *m_ownerKeeper = nullptr;
     EngineCheck *m_engineCheck = nullptr;
     frmCheck *m_checkReport = nullptr;

@@ -7,6 +7,7 @@
 #include "modules/browser/FindBar.h"
 #include "modules/browser/PageDialogs.h"
 #include "modules/browser/FullScreenWindow.h"
+#include "modules/browser/LinkMarks.h"
 #include "gui/common/ComboHistory.h"
 #include "gui/common/Twips.h"
 #include "core/mdlMain.h"
@@ -288,6 +289,10 @@ void frmBrowser::createView()
             brwWebBrowser_NavigateComplete2(LocationURL());
     });
     connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::brwWebBrowser_DownloadComplete);
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && m_collectingLinks)
+            collectLinks();
+    });
     connect(page, &QWebEnginePage::loadFinished, this, [this] {
         // Chromium keeps a zoom per site: the window's own zoom goes with it.
         if (brwWebBrowser && !qFuzzyCompare(brwWebBrowser->zoomFactor(), m_zoom))
@@ -361,6 +366,47 @@ void frmBrowser::HighlightAll(const QString &text)
         panels[0]->setStyleSheet(QString());
     }
     brwWebBrowser->findText(text);
+}
+
+void frmBrowser::CollectLinks(const QString &selector, bool now)
+{
+    m_collectingLinks = true;
+    m_linkSelector = selector;
+    if (now && !m_busy)
+        collectLinks();
+}
+
+void frmBrowser::StopCollectingLinks()
+{
+    m_collectingLinks = false;
+    ShowMarks(-1, {});
+}
+
+void frmBrowser::collectLinks()
+{
+    if (!brwWebBrowser)
+        return;
+    const QUrl page = brwWebBrowser->url();
+    if (page.scheme() != u"http" && page.scheme() != u"https")
+        return;
+    const int serial = ++m_linkSerial;
+    LinkMarks::collect(brwWebBrowser->page(), serial, m_linkSelector, this,
+                       [this, serial, page](const QList<LinkCandidate> &links, bool selected) {
+                           emit linksCollected(serial, page, links, selected);
+                       });
+}
+
+void frmBrowser::ShowMarks(int serial, const QList<LinkMark> &marks)
+{
+    if (!brwWebBrowser)
+        return;
+    LinkMarks::show(brwWebBrowser->page(), serial, marks, this, [this](int count) { emit marksShown(count); });
+}
+
+void frmBrowser::RevealLink(int serial, int anchor)
+{
+    if (brwWebBrowser)
+        LinkMarks::reveal(brwWebBrowser->page(), serial, anchor);
 }
 
 void frmBrowser::EnableTimer()

@@ -58,6 +58,10 @@ public:
     void Search(const QString &url) override;
     void HighlightAll(const QString &text) override;
     void ShowNotice(const QString &text) override;
+    void CollectLinks(const QString &selector, bool now) override;
+    void StopCollectingLinks() override;
+    void ShowMarks(int serial, const QList<LinkMark> &marks) override;
+    void RevealLink(int serial, int anchor) override;
 
     FindBar *findBar() const { return m_findBar; }
     // What the page asks the person, inside this window.
@@ -116,6 +120,7 @@ private:
     void authenticationRequired(const QUrl &url, QAuthenticator *authenticator);
     // The view goes, once no question of its page waits on the stack.
     void deleteView();
+    void collectLinks();
 
     Ui::frmBrowser *ui;
     SettingsRecord &m_settings;
@@ -149,6 +154,10 @@ private:
     SearchWatch m_watch;
     QTimer *m_answerTimer;
     QLabel *m_outcome;
+    // The links of each page that loads are collected (CollectLinks).
+    bool m_collectingLinks = false;
+    QString m_linkSelector;
+    int m_linkSerial = 0;
 };
 
 // The progress bar value for a progress event; nothing when the bar stays as

@@ -160,6 +160,33 @@ private slots:
         QVERIFY(!child<QListWidget>(w, "lstSearchJ")->item(0)->font().italic());
     }
 
+    // The editor has no field for ResultLinks: saving an engine keeps it, and
+    // an overseas slot shows it in none of the query fields.
+    void resultLinksStayAsWritten()
+    {
+        MainWindowFixture f;
+        f.writeEngines("[World0]\nResultLinks=#results li > a\n");
+        frmMain *w = f.start();
+        frmSearch *search = child<frmSearch>(w, "frmSearch");
+        QVERIFY(QTest::qWaitForWindowExposed(search));
+        QListWidget *list = child<QListWidget>(search, "lstSearchW");
+        const QPoint row = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(UserInput::windowOf(list), Qt::RightButton, {}, UserInput::at(list->viewport(), row));
+        QTRY_VERIFY(child<QMenu>(search, "mnuList")->isVisible());
+        const auto acted = whenEditor([](frmEngineEdit *dialog) {
+            QCOMPARE(child<QComboBox>(dialog, "cboSlot")->currentText(), u"海外 0: WebCrawler (変更あり)"_s);
+            for (const char *field : {"txtQueryNone", "txtQueryAnd", "txtQueryOr"})
+                QVERIFY(!child<QLineEdit>(dialog, field)->text().contains(u"#results"_s));
+            QVERIFY(!child<QLineEdit>(dialog, "txtQueryOr")->isVisible());
+            QVERIFY(child<QLabel>(dialog, "lblProblems")->text().isEmpty());
+            typeInto(child<QLineEdit>(dialog, "txtListCaption"), u"Crawler"_s);
+            UserInput::click(child<QPushButton>(dialog, "cmdOK"));
+        });
+        UserInput::key(child<QMenu>(search, "mnuList"), Qt::Key_E);
+        QVERIFY(*acted);
+        QCOMPARE(f.engines(), QByteArray("[World0]\nResultLinks=#results li > a\nListCaption=Crawler\n"));
+    }
+
     // A value the program cannot use is kept as written, and the reason shown.
     void invalidValueShowsWhy()
     {

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +57,11 @@ private:
     }
     static FakeBrowser *japan(frmMain *w, int i) { return resultWindow(w, EngineGroup::Japan, i); }
     static FakeBrowser *world(frmMain *w, int i) { return resultWindow(w, EngineGroup::World, i); }
+    // The collection and badges the window was last given; -1 and none before any.
+    static QPair<int, QList<LinkMark>> lastMarks(const FakeBrowser *b)
+    {
+        return b->shownMarks.isEmpty() ? qMakePair(-1, QList<LinkMark>()) : b->shownMarks.last();
+    }
 
 private slots:
     void initTestCase() { setBrowserWindowFactory(&createFake); }
@@ -98,6 +104,133 @@ private slots:
         QCOMPARE(japan(w, 0)->highlighted, QStringList{u"abc"_s});
         QCOMPARE(world(w, 0)->highlighted, QStringList{u"abc"_s});
         QVERIFY(japan(w, 1)->highlighted.isEmpty());
+    }
+
+    // The badges are off unless the store says 1; off, no window collects its links.
+    void marksOption_data()
+    {
+        QTest::addColumn<QString>("stored"); // null: absent
+        QTest::addColumn<bool>("on");
+        QTest::newRow("absent") << QString() << false;
+        QTest::newRow("off") << u"0"_s << false;
+        QTest::newRow("on") << u"1"_s << true;
+        QTest::newRow("unreadable") << u"yes"_s << false;
+        QTest::newRow("out of range") << u"2"_s << false;
+    }
+    void marksOption()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        MainWindowFixture f;
+        StoredValues values{{u"Settings/SEngineJ"_s, u"11"_s}};
+        if (!stored.isNull())
+            values.insert(u"Settings/ShowAgreement"_s, stored);
+        frmMain *w = startWith(f, values);
+        QCOMPARE(child<QAction>(w, "mnuViewMarks")->isChecked(), on);
+        search(w, u"abc"_s);
+        const QList<QPair<QString, bool>> requests = on ? QList<QPair<QString, bool>>{{QString(), false}}
+                                                        : QList<QPair<QString, bool>>();
+        QCOMPARE(japan(w, 0)->collectRequests, requests);
+        QCOMPARE(japan(w, 1)->collectRequests, requests);
+        QVERIFY(!f.store.writes.join(u' ').contains(u"ShowAgreement"_s));
+    }
+
+    // 一致を表示 stores the choice at once; the search's windows collect from
+    // the pages they show, and stop and lose their badges when it goes off.
+    void marksFromTheMenu()
+    {
+        MainWindowFixture f;
+        f.writeEngines("[Japan1]\nResultLinks=#results a\n");
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        QVERIFY(japan(w, 0)->collectRequests.isEmpty());
+
+        chooseFromMenu(w, Qt::Key_V, Qt::Key_M);
+        QCOMPARE(f.store.writes.last(), u"Settings/ShowAgreement=1"_s);
+        QVERIFY(child<QAction>(w, "mnuViewMarks")->isChecked());
+        QCOMPARE(japan(w, 0)->collectRequests, (QList<QPair<QString, bool>>{{QString(), true}}));
+        QCOMPARE(japan(w, 1)->collectRequests, (QList<QPair<QString, bool>>{{u"#results a"_s, true}}));
+        emit japan(w, 0)->linksCollected(1, QUrl(u"http://www.goo.ne.jp/"_s), {{u"https://one.test/"_s}}, false);
+        emit japan(w, 1)->linksCollected(1, QUrl(u"http://search.yahoo.co.jp/"_s), {{u"https://one.test/"_s}}, true);
+        QTRY_COMPARE(japan(w, 0)->shownMarks.size(), 1);
+
+        chooseFromMenu(w, Qt::Key_V, Qt::Key_M);
+        QCOMPARE(f.store.writes.last(), u"Settings/ShowAgreement=0"_s);
+        QVERIFY(!japan(w, 0)->collecting);
+        QVERIFY(!japan(w, 1)->collecting);
+        QCOMPARE(japan(w, 0)->stops, 1);
+        QCOMPARE(lastMarks(japan(w, 0)).second, QList<LinkMark>());
+        // Links that were on their way when it went off are dropped.
+        const qsizetype shown = japan(w, 0)->shownMarks.size();
+        emit japan(w, 0)->linksCollected(2, QUrl(u"http://www.goo.ne.jp/"_s), {{u"https://one.test/"_s}}, false);
+        QTest::qWait(50);
+        QCOMPARE(japan(w, 0)->shownMarks.size(), shown);
+    }
+
+    // Each window gets the badges of its links as the windows' links arrive:
+    // how many of the search's windows return a result, which and at what rank.
+    void marksFollowTheLinks()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}, {u"Settings/SEngineW"_s, u"1"_s},
+                                   {u"Settings/TargetW"_s, u"1"_s}, {u"Settings/ShowAgreement"_s, u"1"_s}});
+        search(w, u"abc"_s);
+        const QUrl goo(u"http://www.goo.ne.jp/default.asp?MT=abc"_s);
+        const QUrl yahoo(u"http://search.yahoo.co.jp/bin/search?p=abc"_s);
+        emit japan(w, 0)->linksCollected(4, goo, {{u"http://www.goo.ne.jp/help"_s}, {u"https://one.test/"_s}}, false);
+        emit japan(w, 1)->linksCollected(
+            9, yahoo, {{u"http://search.yahoo.co.jp/url?q=https://www.one.test/&sa=U"_s}, {u"https://two.test/"_s}}, false);
+        const QList<LinkMark> two{{1, u"2/3"_s, u"goo: 1位\nYAHOO: 1位"_s}};
+        QTRY_COMPARE(lastMarks(japan(w, 0)), qMakePair(4, two));
+        QCOMPARE(lastMarks(japan(w, 1)), qMakePair(9, QList<LinkMark>{{0, u"2/3"_s, u"goo: 1位\nYAHOO: 1位"_s}}));
+        // Both links arrived in one turn of the event loop: one set of badges each.
+        QCOMPARE(japan(w, 0)->shownMarks.size(), 1);
+        QVERIFY(world(w, 0)->shownMarks.isEmpty());
+
+        // A page the person went on to, off the engine's site, changes nothing.
+        emit japan(w, 1)->linksCollected(10, QUrl(u"https://one.test/"_s), {{u"https://two.test/"_s}}, false);
+        QTest::qWait(50);
+        QCOMPARE(japan(w, 1)->shownMarks.size(), 1);
+        QCOMPARE(japan(w, 0)->shownMarks.size(), 1);
+
+        // The window that loads last brings the others up to date.
+        emit world(w, 0)->linksCollected(1, QUrl(u"http://www.webcrawler.com/cgi-bin/WebQuery"_s),
+                                         {{u"https://two.test"_s}, {u"http://one.test/#a"_s}}, false);
+        const QString three = u"goo: 1位\nYAHOO: 1位\nWebCrawler: 2位"_s;
+        QTRY_COMPARE(lastMarks(japan(w, 0)), qMakePair(4, QList<LinkMark>{{1, u"3/3"_s, three}}));
+        QCOMPARE(lastMarks(world(w, 0)),
+                 qMakePair(1, QList<LinkMark>{{0, u"2/3"_s, u"YAHOO: 2位\nWebCrawler: 1位"_s}, {1, u"3/3"_s, three}}));
+
+        // A new search: the windows stop and lose their badges, and collect anew.
+        search(w, u"def"_s);
+        QCOMPARE(japan(w, 0)->stops, 1);
+        QCOMPARE(japan(w, 0)->collectRequests.last(), qMakePair(QString(), false));
+        QTest::qWait(50);
+        QCOMPARE(lastMarks(japan(w, 0)).first, 4);
+        // With the others still loading, the badges follow a little later.
+        emit japan(w, 0)->linksCollected(5, goo, {{u"https://one.test/"_s}}, false);
+        QTest::qWait(50);
+        QCOMPARE(lastMarks(japan(w, 0)).first, 4);
+        QTRY_COMPARE(lastMarks(japan(w, 0)), qMakePair(5, QList<LinkMark>()));
+    }
+
+    // 一致一覧 has the windows collect with the badges off, and stop once it is closed.
+    void listCollectsWhileShown()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {{u"Settings/SEngineJ"_s, u"11"_s}});
+        search(w, u"abc"_s);
+        chooseFromMenu(w, Qt::Key_V, Qt::Key_L);
+        QWidget *list = child<QWidget>(w, "frmAgreement");
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(japan(w, 1)->collectRequests, (QList<QPair<QString, bool>>{{QString(), true}}));
+        emit japan(w, 0)->linksCollected(1, QUrl(u"http://www.goo.ne.jp/"_s), {{u"https://one.test/"_s}}, false);
+        emit japan(w, 1)->linksCollected(1, QUrl(u"http://search.yahoo.co.jp/"_s), {{u"https://one.test/"_s}}, false);
+        QTRY_COMPARE(child<QTreeWidget>(list, "lvwAgreement")->topLevelItemCount(), 1);
+        QVERIFY(japan(w, 0)->shownMarks.isEmpty());
+        list->close();
+        QVERIFY(!japan(w, 0)->collecting);
+        QVERIFY(!japan(w, 1)->collecting);
     }
 
     void spacesOnlyOpensHomePages()
