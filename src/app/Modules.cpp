@@ -5,8 +5,10 @@
 #include "gui/common/BrowserWindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
+#include <QSurfaceFormat>
 
 // Qt keeps these private; they are what QGuiApplication itself uses.
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
@@ -16,17 +18,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Qt WebEngine needs an application-wide shared OpenGL context. Setting
-// AA_ShareOpenGLContexts before QApplication would create it at start-up (and
-// start OpenGL there); create it here, just before the browser library loads.
+// Made real just before the browser library loads, so that start-up does
+// not start OpenGL.
 void prepareSharedContexts()
 {
-    if (qt_gl_global_share_context())
+    QOpenGLContext *context = qt_gl_global_share_context();
+    if (!context) {
+        context = new QOpenGLContext(qApp);
+        qt_gl_set_global_share_context(context);
+    }
+    if (context->isValid())
         return;
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    auto *context = new QOpenGLContext(qApp);
+    context->setParent(qApp);
+    context->setScreen(QGuiApplication::primaryScreen());
+    context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
-    qt_gl_set_global_share_context(context);
 }
 
 BrowserModule loadBrowserModule()
@@ -68,6 +74,16 @@ ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol
         found.problem = library.errorString();
     }
     return found;
+}
+
+void ReserveSharedContext()
+{
+    // Qt WebEngine needs an application-wide shared OpenGL context, and the
+    // attribute must be set before the application exists. With it set,
+    // QGuiApplication would create the context at once; an empty one in its
+    // place puts that off until the first result window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qt_gl_set_global_share_context(new QOpenGLContext);
 }
 
 void InstallModuleLoaders()

@@ -14,6 +14,9 @@ struct ModuleFunction
 };
 ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol);
 
+// Before the application object: what Qt WebEngine will need from it.
+void ReserveSharedContext();
+
 // Lets the windows load the browser module (Qt WebEngine) and the network
 // module (Qt Network) the first time they need them.
 void InstallModuleLoaders();

@@ -1,10 +1,12 @@
 #include "app/Application.h"
+#include "app/Modules.h"
 #include "app/Startup.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/BrowserWindow.h"
 #include "gui/main/frmMain.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <memory>
 
@@ -12,7 +14,11 @@ int main(int argc, char *argv[])
 {
     CatchEndSignals();
     PreferX11Platform(argc, argv);
+    ReserveSharedContext();
     QApplication app(argc, argv);
+    // Qt WebEngine describes its graphics set-up at length on every start;
+    // QT_LOGGING_RULES still turns it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QApplication::setApplicationName(QStringLiteral("Quorbis"));
     QApplication::setOrganizationName(QStringLiteral("Quorbis"));
     QApplication::setApplicationVersion(QStringLiteral(QUORBIS_VERSION));

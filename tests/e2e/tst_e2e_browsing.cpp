@@ -35,7 +35,8 @@ private:
 
     // One run: a search on the first Japanese engine, the page set a cookie and
     // has loaded, then the session ends. Returns the header lines the engine received.
-    QByteArray searchOnce(int privateBrowsing)
+    // `loggingRules` goes to QT_LOGGING_RULES; `errors` takes what the program wrote to stderr.
+    QByteArray searchOnce(int privateBrowsing, const QString &loggingRules = {}, QByteArray *errors = nullptr)
     {
         E2e::XServer x;
         QProcessEnvironment env;
@@ -43,6 +44,8 @@ private:
         env.insert(u"XDG_DATA_HOME"_s, folder("data"));
         env.insert(u"XDG_CACHE_HOME"_s, folder("cache"));
         env.insert(u"QTWEBENGINE_CHROMIUM_FLAGS"_s, u"--proxy-server=http://127.0.0.1:%1"_s.arg(m_proxy.port()));
+        if (!loggingRules.isEmpty())
+            env.insert(u"QT_LOGGING_RULES"_s, loggingRules);
         QuorbisProcess quorbis(env);
         QDir().mkpath(folder("config") + u"/Quorbis"_s);
         QFile ini(folder("config") + u"/Quorbis/Quorbis.ini"_s);
@@ -68,6 +71,8 @@ private:
         quorbis.process.terminate();
         if (!quorbis.endsCleanly(20000))
             return {};
+        if (errors)
+            *errors = quorbis.errors;
         for (qsizetype i = before; i < m_proxy.requests.size(); ++i) {
             if (m_proxy.requests[i].startsWith("http://www.goo.ne.jp/default.asp"))
                 return m_proxy.headers[i];
@@ -112,6 +117,25 @@ private slots:
         } else {
             QVERIFY(!filesBelow(folder("data") + u"/Quorbis/WebEngine"_s).isEmpty());
         }
+    }
+
+    // A first search from a terminal writes nothing that is not a fault;
+    // what Qt WebEngine would tell about its graphics can still be asked for.
+    void firstSearchIsQuiet_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("described");
+        QTest::newRow("by default") << QString() << false;
+        QTest::newRow("asked for") << u"qt.webenginecontext.info=true"_s << true;
+    }
+    void firstSearchIsQuiet()
+    {
+        QFETCH(QString, rules);
+        QFETCH(bool, described);
+        QByteArray errors;
+        QVERIFY2(!searchOnce(1, rules, &errors).isEmpty(), "the run did not search");
+        QVERIFY2(!errors.contains("must be set before QCoreApplication"), errors.constData());
+        QCOMPARE(errors.contains("qt.webenginecontext"), described);
     }
 };
 
