@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -146,6 +147,9 @@ void frmMain::connectHandlers()
     connect(&m_savedSelections, &SavedSelections::changed, this, &frmMain::showSavedSelections);
     connect(ui->mnuViewOptions, &QAction::triggered, this, &frmMain::mnuViewOptions_Click);
     connect(ui->mnuViewFindAll, &QAction::triggered, this, &frmMain::mnuViewFindAll_Click);
+    // Menu items carry access keys only; the key is the window's, named in the item's hint.
+    connect(new QShortcut(QKeySequence(u"Ctrl+Shift+F"_s), this), &QShortcut::activated, this,
+            &frmMain::mnuViewFindAll_Click);
     connectToggle(ui->mnuViewMarks, this, [this] { mnuViewMarks_Click(); });
     connect(ui->mnuViewAgreement, &QAction::triggered, this, &frmMain::mnuViewAgreement_Click);
     connect(ui->mnuWindowCascade, &QAction::triggered, this, &frmMain::mnuWindowCascade_Click);

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -104,6 +106,27 @@ private slots:
         QCOMPARE(japan(w, 0)->highlighted, QStringList{u"abc"_s});
         QCOMPARE(world(w, 0)->highlighted, QStringList{u"abc"_s});
         QVERIFY(japan(w, 1)->highlighted.isEmpty());
+    }
+
+    // The key is the window's: the menu item shows only its access key and
+    // names the key in its status-bar hint.
+    void highlightKeyNamedInTheHint()
+    {
+        MainWindowFixture f;
+        frmMain *w = startWith(f, {});
+        auto *item = child<QAction>(w, "mnuViewFindAll");
+        QVERIFY(item->shortcut().isEmpty());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        UserInput::key(w, Qt::Key_V, Qt::AltModifier);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        for (int down = 0; down < 20 && menu->activeAction() != item; ++down)
+            UserInput::key(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), item);
+        QTRY_VERIFY(w->statusBar()->currentMessage().contains(u"Ctrl+Shift+F"_s));
+        UserInput::key(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 
     // The badges are off unless the store says 1; off, no window collects its links.
