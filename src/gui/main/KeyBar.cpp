@@ -154,14 +154,21 @@ bool KeyBar::eventFilter(QObject *watched, QEvent *event)
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             break;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool escape = key->key() == Qt::Key_Escape;
         if (watched == ui->cboKeyWord->completer()->popup()) {
-            // Enter while history entries are offered searches what the box shows.
-            if (!enter)
+            // Enter while history entries are offered searches what the box
+            // shows; Esc empties the box as it does anywhere in the key bar.
+            if (!enter && !escape)
                 break;
             ui->cboKeyWord->completer()->popup()->hide();
-            emit searchRequested();
+            if (enter)
+                emit searchRequested();
+            else
+                cmdClear_Click();
             return true;
         }
+        if (escape && watched == ui->cboKeyWord->view())
+            ui->cboKeyWord->hidePopup();
         if (enter) {
             // A focused button takes Enter for itself, as Space does.
             if (auto *button = qobject_cast<QPushButton *>(watched); button && button != ui->cmdSearch)
@@ -170,7 +177,7 @@ bool KeyBar::eventFilter(QObject *watched, QEvent *event)
                 emit searchRequested();
             return true;
         }
-        if (key->key() == Qt::Key_Escape) {
+        if (escape) {
             cmdClear_Click();
             return true;
         }

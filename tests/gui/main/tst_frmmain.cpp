@@ -429,6 +429,34 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "cboKeyWord")->count(), 1);
     }
 
+    // One Esc empties the keyword box, also while history entries are offered
+    // under it or its list is open.
+    void escapeClearsWhatIsOpen_data()
+    {
+        QTest::addColumn<bool>("list"); // the box's own list, not the offer
+        QTest::newRow("entries offered") << false;
+        QTest::newRow("list open") << true;
+    }
+    void escapeClearsWhatIsOpen()
+    {
+        QFETCH(bool, list);
+        MainWindowFixture f;
+        f.store.values = {{u"Data/KeyWord"_s, u"abcdef,xyz"_s}};
+        frmMain *w = f.start();
+        focusKeyWord(w);
+        UserInput::key(w, Qt::Key_Escape);
+        UserInput::type(w, u"ab"_s);
+        if (list)
+            UserInput::key(w, Qt::Key_Down, Qt::AltModifier);
+        QWidget *open = nullptr;
+        QTRY_VERIFY((open = QApplication::activePopupWidget()));
+        UserInput::key(open, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(child<QComboBox>(w, "cboKeyWord")->currentText(), QString());
+        QVERIFY(child<QComboBox>(w, "cboKeyWord")->hasFocus());
+        QCOMPARE(::history(w), QStringList({u"abcdef"_s, u"xyz"_s}));
+    }
+
     void typedTextIsSearched_data()
     {
         QTest::addColumn<QString>("typed");
