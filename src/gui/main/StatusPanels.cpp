@@ -99,6 +99,10 @@ bool StatusPanels::clockRunning() const
 
 void StatusPanels::showHint(const QString &text)
 {
+    // The focus leaving a control says nothing; the next control's hint ends
+    // a passing notice.
+    if (m_noticePasses && !text.isEmpty())
+        m_notice.clear();
     if (m_notice.isEmpty())
         m_panels[0]->setText(text);
 }
@@ -106,8 +110,15 @@ void StatusPanels::showHint(const QString &text)
 void StatusPanels::showNotice(const QString &text, bool clickable)
 {
     m_notice = text;
+    m_noticePasses = false;
     m_panels[0]->setText(text);
     setNoticeClickable(clickable && !text.isEmpty());
+}
+
+void StatusPanels::showPassingNotice(const QString &text)
+{
+    showNotice(text);
+    m_noticePasses = true;
 }
 
 void StatusPanels::endNotice(const QString &hint)

@@ -29,6 +29,8 @@ public:
     // A notice that stays in panel 1 until endNotice (empty: none); a click on
     // a clickable one is announced as noticeClicked.
     void showNotice(const QString &text, bool clickable = false);
+    // A notice that also gives way to the next control's hint.
+    void showPassingNotice(const QString &text);
     // The notice gives way to `hint`; nothing happens when none is shown.
     void endNotice(const QString &hint);
     QString panelText(int panel) const;
@@ -54,6 +56,7 @@ private:
     QLabel *picTime;
     QTimer *timTimer;
     QString m_notice;
+    bool m_noticePasses = false;
     bool m_noticeClickable = false;
 };
 

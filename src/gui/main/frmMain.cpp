@@ -564,7 +564,7 @@ void frmMain::cmdSearch_Click()
         }
         const auto lost = std::count_if(plan.windows.begin(), plan.windows.end(),
                                         [](const PlannedWindow &window) { return window.losesCharacters; });
-        m_statusBar->showNotice(u"送信できない文字 「"_s + plan.lostCharacters.join(u"」「"_s)
+        m_statusBar->showPassingNotice(u"送信できない文字 「"_s + plan.lostCharacters.join(u"」「"_s)
                                 + u"」 を「?」などに置き換えました (ｻｰﾁｴﾝｼﾞﾝ "_s + QString::number(lost) + u" 件)"_s);
     });
 }

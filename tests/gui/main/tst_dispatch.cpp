@@ -8,6 +8,7 @@
 #include "gui/enginelist/frmSearch.h"
 #include "gui/main/ResultArea.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -449,13 +450,15 @@ private slots:
         // The search went out as ever: "?" in the Japanese forms.
         QVERIFY(japan(w, 0)->navigations.first().contains(KeyWord_Encode(keyword, u"e"_s)));
 
-        // Result windows take the focus as they open; the notice stays through that.
+        // Result windows take the focus as they open; the notice stays through
+        // that, and gives way to the hints once the person moves the focus.
+        const auto shown = [w] { return w->findChild<QLabel *>(u"sbPanel1"_s)->text(); };
+        if (!mainNotice.isEmpty())
+            QCOMPARE(shown(), mainNotice);
         UserInput::key(w, Qt::Key_Tab);
-        const QString shown = w->findChild<QLabel *>(u"sbPanel1"_s)->text();
-        if (mainNotice.isEmpty())
-            QCOMPARE(shown, child<QComboBox>(w, "cboCondition")->toolTip());
-        else
-            QCOMPARE(shown, mainNotice);
+        QCOMPARE(shown(), child<QComboBox>(w, "cboCondition")->toolTip());
+        UserInput::key(w, Qt::Key_Tab);
+        QCOMPARE(shown(), child<QCheckBox>(w, "chkJapan")->toolTip());
         // The result windows' status bars are narrow: only the characters.
         const QString windowNotice = u"置き換えた文字: "_s + mainNotice.section(u' ', 1, 1);
         for (const auto &[name, window] : {std::pair{u"J0"_s, japan(w, 0)}, {u"J2"_s, japan(w, 2)}, {u"W1"_s, world(w, 1)}})
