@@ -30,6 +30,7 @@ public:
         QByteArray headers; // further header lines, each ending in CRLF
         bool hangUp = false; // close the connection without an answer
         bool silent = false; // never answer
+        bool unfinished = false; // the head and half the body, then nothing
         int delayMs = 0;     // answer this long after the request
     };
 
@@ -147,8 +148,9 @@ private:
         const auto answer = [socket, page] {
             socket->write("HTTP/1.1 " + page.status + "\r\nContent-Type: " + page.contentType
                           + "\r\nContent-Length: " + QByteArray::number(page.body.size()) + "\r\n" + page.headers
-                          + "Connection: close\r\n\r\n" + page.body);
-            socket->disconnectFromHost();
+                          + "Connection: close\r\n\r\n" + (page.unfinished ? page.body.left(page.body.size() / 2) : page.body));
+            if (!page.unfinished)
+                socket->disconnectFromHost();
         };
         if (page.delayMs > 0)
             QTimer::singleShot(page.delayMs, socket, answer);

@@ -285,8 +285,12 @@ void frmBrowser::createView()
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         const QUrl url = brwWebBrowser->url();
         // The page the window puts up itself after a crash is no address.
-        if (ok && !url.isEmpty() && url.scheme() != u"data")
+        if (url.isEmpty() || url.scheme() == u"data")
+            return;
+        if (ok)
             brwWebBrowser_NavigateComplete2(LocationURL());
+        else
+            showAddress(LocationURL());
     });
     connect(page, &QWebEnginePage::loadFinished, this, &frmBrowser::brwWebBrowser_DownloadComplete);
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
@@ -798,6 +802,17 @@ void frmBrowser::brwWebBrowser_NavigateComplete2(const QString &URL)
     box->setCurrentIndex(0);
     box->setEditText(URL);
     cboAddress_Click(); // what selecting from code raises; the flag keeps it from navigating
+    m_blnListUpdating = false;
+}
+
+void frmBrowser::showAddress(const QString &URL)
+{
+    // What the person is typing stays; the list takes only pages that loaded.
+    QLineEdit *edit = ui->cboAddress->lineEdit();
+    if (edit->hasFocus() && edit->isModified())
+        return;
+    m_blnListUpdating = true;
+    ui->cboAddress->setEditText(URL);
     m_blnListUpdating = false;
 }
 

@@ -117,6 +117,8 @@ private:
     void showMatchCount(const QWebEngineFindTextResult &result);
     void setStatusNotice(const QString &text, bool alarm = false);
     void showStatus(const QString &text, bool alarm);
+    // The address box shows `URL` without taking it into the list.
+    void showAddress(const QString &URL);
     void authenticationRequired(const QUrl &url, QAuthenticator *authenticator);
     // The view goes, once no question of its page waits on the stack.
     void deleteView();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWebEngineProfile>
@@ -115,6 +116,12 @@ private slots:
         m_server = new HttpServer;
         m_server->pages.insert("/words", HttpServer::html(page("words", "apple Apple apple <p>apple pie</p>")));
         m_server->pages.insert("/none", HttpServer::html(page("none", "nothing here")));
+        HttpServer::Page silent;
+        silent.silent = true;
+        m_server->pages.insert("/silent", silent);
+        HttpServer::Page unfinished = HttpServer::html(page("unfinished", QByteArray(4000, 'x')));
+        unfinished.unfinished = true;
+        m_server->pages.insert("/unfinished", unfinished);
         m_server->pages.insert("/one", HttpServer::html(page("one", "one apple")));
         m_server->pages.insert("/popups", HttpServer::html(page("popups", R"html(
             <button id='open' onclick="window.open('/clicked')">open</button>
@@ -264,6 +271,43 @@ private slots:
         b->EnableTimer();
         UserInput::key(b, Qt::Key_Escape);
         QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
+    }
+
+    // The address box shows the address of what is on screen: Chromium's page
+    // for an address that failed, the page before for a load stopped before an
+    // answer, the new page for one stopped partway. The list keeps only pages
+    // that loaded.
+    void addressAfterAFailedLoad_data()
+    {
+        QTest::addColumn<QByteArray>("path"); // empty: a port nobody listens on
+        QTest::addColumn<bool>("shownIsTarget");
+        QTest::newRow("refused, the error page shown") << QByteArray() << true;
+        QTest::newRow("stopped before an answer") << QByteArray("/silent") << false;
+        QTest::newRow("stopped partway") << QByteArray("/unfinished") << true;
+    }
+    void addressAfterAFailedLoad()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, shownIsTarget);
+        QString target = url(path.constData());
+        if (path.isEmpty()) {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            target = u"http://127.0.0.1:%1/gone"_s.arg(closed.serverPort());
+        }
+        frmBrowser *b = openLoaded("/none");
+        auto *box = child<QComboBox>(b, "cboAddress");
+        b->Navigate(target);
+        if (path == "/silent")
+            QTRY_COMPARE_WITH_TIMEOUT(m_server->count(path), 1, 10000);
+        if (path == "/unfinished")
+            QTRY_COMPARE_WITH_TIMEOUT(b->brwWebBrowser->url().toString(), target, 10000);
+        if (!path.isEmpty())
+            UserInput::key(b, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!b->Busy(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(box->currentText(), shownIsTarget ? target : url("/none"), 10000);
+        QCOMPARE(box->findText(target), -1);
+        QCOMPARE(box->itemText(0), url("/none"));
     }
 
     void typedAddressWithoutScheme()
