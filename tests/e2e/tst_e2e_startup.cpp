@@ -99,22 +99,50 @@ private slots:
             QFAIL(qPrintable(u"after raising the main window: "_s + order.join(u", "_s)));
     }
 
-    void firstRunThenFileExit()
+    // Started with an empty store, or with a stored geometry that the window
+    // manager must honour and that comes back unchanged on File > Exit.
+    void startThenFileExit_data()
     {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("first run") << QByteArray();
+        QTest::newRow("stored geometry") << QByteArray("MainLeft=1500\nMainTop=1200\nMainWidth=9000\nMainHeight=6000\n"
+                                                       "frmSearchLeft=10800\nfrmSearchTop=1200\n");
+    }
+    void startThenFileExit()
+    {
+        QFETCH(QByteArray, stored);
         E2e::XServer x;
         const auto manager = E2e::startWindowManager();
-        QuorbisProcess quorbis; // an empty store: nothing seeded
+        QuorbisProcess quorbis;
+        if (!stored.isEmpty())
+            quorbis.writeSettings("[Settings]\n" + stored);
         quorbis.start();
         const QString main = waitForWindows();
         QVERIFY(!main.isEmpty());
-        QVERIFY(!QFileInfo::exists(quorbis.settingsFile())); // nothing is written at start-up
+        if (stored.isEmpty()) {
+            QVERIFY(!QFileInfo::exists(quorbis.settingsFile())); // nothing is written at start-up
+        } else {
+            // 15 twips to the pixel at 96 dpi: the frame's corner at 100, 80 and
+            // inside it, below the title bar, 600 × 400.
+            QTRY_COMPARE_WITH_TIMEOUT(XDoTool::geometry(main).size(), QSize(600, 400), 10000);
+            const QRect client = XDoTool::geometry(main);
+            QVERIFY2(client.x() >= 100 && client.y() > 80 && client.x() < 110 && client.y() < 140,
+                     qPrintable(u"placed at %1, %2"_s.arg(client.x()).arg(client.y())));
+        }
 
         menu(main, u"f"_s, u"x"_s); // ﾌｧｲﾙ(&F) > 終了(&X)
         QVERIFY(quorbis.endsCleanly(20000));
-        QCOMPARE(quorbis.stored(u"Settings/MainLeft"_s), u"0"_s);
-        QCOMPARE(quorbis.stored(u"Settings/MainWidth"_s), u"12000"_s);
-        for (const QString &key : {u"MainTop"_s, u"MainHeight"_s, u"frmSearchLeft"_s, u"frmSearchTop"_s,
-                                   u"frmSearchWidth"_s, u"frmSearchHeight"_s, u"frmSearchSplitter"_s})
+        const QStringList keys{u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s, u"MainHeight"_s};
+        if (stored.isEmpty()) {
+            QCOMPARE(quorbis.stored(u"Settings/MainLeft"_s), u"0"_s);
+            QCOMPARE(quorbis.stored(u"Settings/MainWidth"_s), u"12000"_s);
+        } else {
+            const QStringList values{u"1500"_s, u"1200"_s, u"9000"_s, u"6000"_s};
+            for (int k = 0; k < keys.size(); ++k)
+                QCOMPARE(quorbis.stored(u"Settings/"_s + keys[k]), values[k]);
+        }
+        for (const QString &key : keys + QStringList{u"frmSearchLeft"_s, u"frmSearchTop"_s, u"frmSearchWidth"_s,
+                                                     u"frmSearchHeight"_s, u"frmSearchSplitter"_s})
             QVERIFY2(!quorbis.stored(u"Settings/"_s + key).isEmpty(), qPrintable(key));
         QCOMPARE(quorbis.stored(u"Data/KeyWord"_s), u""_s);
     }
