@@ -318,6 +318,15 @@ void frmEngineEdit::importDescription(const QByteArray &xml)
     showSlot(m_position);
     m_pending[m_position].changed = true;
     ui->cmdApply->setEnabled(true);
+    // A name cut to what the menus show: the row keeps the whole of it (within
+    // reason) as its tooltip, and the person is told.
+    if (!read.notice.isEmpty()) {
+        constexpr qsizetype longestTip = 256;
+        const QString &name = read.engine->fullName;
+        ui->cboSlot->setItemData(m_position, name.size() > longestTip ? name.left(longestTip) + u'…' : name,
+                                 Qt::ToolTipRole);
+        mdlMain::MsgBox(read.notice, mdlMain::vbInformation, title());
+    }
 }
 
 bool frmEngineEdit::apply()

@@ -221,6 +221,9 @@ private slots:
             << u"opensearch/unknown-charset.xml"_s << QString() << QString()
             << u"文字ｺｰﾄﾞ「KOI8-R」では送れません (使えるのは UTF-8, Shift_JIS, EUC-JP, ISO-2022-JP)。"_s;
         QTest::newRow("no such file") << u"opensearch/none.xml"_s << QString() << QString() << u"ﾌｧｲﾙを読めません。"_s;
+        // Imported, with the name cut and the person told.
+        QTest::newRow("long name") << u"opensearch/long-name.xml"_s << QString(38, u'長') + u"…"_s << u"UTF-8"_s
+                                   << u"名前 (ShortName) が 58 文字と長いため、40 文字に切り詰めました。"_s;
     }
     void importFromFile()
     {
@@ -243,7 +246,13 @@ private slots:
                 QCOMPARE(child<QLineEdit>(dialog, "txtQueryNone")->text(), QString());
                 QVERIFY(!child<QPushButton>(dialog, "cmdApply")->isEnabled());
             } else {
-                QVERIFY(f.messages.isEmpty());
+                QCOMPARE(f.messages.size(), message.isEmpty() ? 0 : 1);
+                if (!message.isEmpty()) {
+                    QVERIFY2(f.messages[0].prompt.startsWith(message), qPrintable(f.messages[0].prompt));
+                    const auto *slot = child<QComboBox>(dialog, "cboSlot");
+                    QCOMPARE(slot->itemData(slot->currentIndex(), Qt::ToolTipRole).toString(),
+                             QString(38, u'長') + u"😀の名前がとても長い検索サイト ＡＢＣ"_s);
+                }
                 QCOMPARE(child<QLineEdit>(dialog, "txtListCaption")->text(), caption);
                 QCOMPARE(child<QLineEdit>(dialog, "txtWindowCaption")->text(), caption);
                 QCOMPARE(child<QComboBox>(dialog, "cboCharset")->currentText(), charset);
