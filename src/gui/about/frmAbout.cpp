@@ -86,11 +86,10 @@ ProgramStarter setProgramStarter(ProgramStarter starter)
     return std::exchange(starterSlot(), std::move(starter));
 }
 
-frmAbout::frmAbout(SettingsRecord &settings, QWidget *owner)
+frmAbout::frmAbout(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::frmAbout),
-      m_settings(settings)
+      ui(new Ui::frmAbout)
 {
     ui->setupUi(this);
     Line1 = {ui->Line1_0, ui->Line1_1};
@@ -222,16 +221,6 @@ void frmAbout::cmdSysInfo_Click()
     StartSysInfo();
 }
 
-void frmAbout::done(int result)
-{
-    m_unload.run();
-    QDialog::done(result);
-}
-
-void frmAbout::Form_Unload()
-{
-    m_settings.blnTrayDialogOpen = false;
-}
 
 void frmAbout::StartSysInfo()
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/common/UnloadOnce.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,7 +8,6 @@
 
 class QFrame;
 class QLabel;
-class SettingsRecord;
 namespace Ui {
 class frmAbout;
 }
@@ -28,7 +26,7 @@ class frmAbout : public QDialog
 
 public:
     // `owner` is the main window for the modal box, nullptr from the tray.
-    frmAbout(SettingsRecord &settings, QWidget *owner);
+    explicit frmAbout(QWidget *owner);
     ~frmAbout() override;
 
     QList<QFrame *> Line1;
@@ -36,14 +34,12 @@ public:
     // Fills the labels; run before showing.
     void Form_Load();
     // Every way of closing ends here: OK, Enter, Esc and the close box.
-    void done(int result) override;
 
 private slots:
     void lblUrl_Click();
     void lblAddress_Click();
     void cmdOK_Click();
     void cmdSysInfo_Click();
-    void Form_Unload();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +49,5 @@ private:
     void StartSysInfo();
 
     Ui::frmAbout *ui;
-    SettingsRecord &m_settings;
     QLabel *m_pressedLink = nullptr;
-    UnloadOnce m_unload{[this] { Form_Unload(); }};
 };

@@ -8,19 +8,20 @@
 // Shows a dialog of the menus: modal and owned by `owner`; opened from the
 // tray instead, modeless without owner, one at a time (a second request
 // raises the open one, which `trayDialog` keeps). `make(owner)` creates it.
+// Returns the dialog newly opened from the tray, if one was.
 template<typename Dialog, typename Make>
-void ShowMenuOrTrayDialog(QWidget *owner, QPointer<Dialog> &trayDialog, bool fromTray, Make make)
+Dialog *ShowMenuOrTrayDialog(QWidget *owner, QPointer<Dialog> &trayDialog, bool fromTray, Make make)
 {
     if (!fromTray) {
         const std::unique_ptr<Dialog> dialog(make(owner));
         dialog->Form_Load();
         dialog->exec();
-        return;
+        return nullptr;
     }
     if (trayDialog) {
         trayDialog->raise();
         trayDialog->activateWindow();
-        return;
+        return nullptr;
     }
     Dialog *dialog = make(nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,4 +29,5 @@ void ShowMenuOrTrayDialog(QWidget *owner, QPointer<Dialog> &trayDialog, bool fro
     dialog->Form_Load();
     dialog->show();
     dialog->activateWindow();
+    return dialog;
 }

@@ -436,15 +436,29 @@ void frmMain::keepOwnedWindowsAbove()
 
 void frmMain::showOptionsDialog(bool fromTray)
 {
-    ShowMenuOrTrayDialog(this, m_trayOptions, fromTray, [this](QWidget *owner) {
+    watchTrayDialog(ShowMenuOrTrayDialog(this, m_trayOptions, fromTray, [this](QWidget *owner) {
         return new frmOptions(m_settings, m_history, m_selection, owner, &m_engines);
-    });
+    }));
 }
 
 void frmMain::showAboutBox(bool fromTray)
 {
-    ShowMenuOrTrayDialog(this, m_trayAbout, fromTray,
-                         [this](QWidget *owner) { return new frmAbout(m_settings, owner); });
+    watchTrayDialog(ShowMenuOrTrayDialog(this, m_trayAbout, fromTray,
+                                         [](QWidget *owner) { return new frmAbout(owner); }));
+}
+
+void frmMain::watchTrayDialog(QDialog *opened)
+{
+    // The tray icon and applied options act otherwise while a dialog opened
+    // from the tray is up, whichever of them it is.
+    if (!opened)
+        return;
+    m_settings.blnTrayDialogOpen = true;
+    connect(opened, &QObject::destroyed, this, [this, opened] {
+        // A widget says it is destroyed while pointers to it still hold it.
+        const auto stillOpen = [opened](QDialog *dialog) { return dialog && dialog != opened; };
+        m_settings.blnTrayDialogOpen = stillOpen(m_trayOptions) || stillOpen(m_trayAbout);
+    });
 }
 
 void frmMain::mnuViewOptions_Click()
@@ -921,7 +935,6 @@ void frmMain::mnuTrayOptions_Click()
 {
     if (WindowState() != 1)
         return;
-    m_settings.blnTrayDialogOpen = true;
     showOptionsDialog(true);
 }
 
@@ -936,7 +949,6 @@ void frmMain::mnuTrayAbout_Click()
 {
     if (WindowState() != 1)
         return;
-    m_settings.blnTrayDialogOpen = true;
     showAboutBox(true);
 }
 

@@ -127,6 +127,7 @@ private:
     void withoutTopmost(const std::function<void()> &body);
     void showOptionsDialog(bool fromTray);
     void showAboutBox(bool fromTray);
+    void watchTrayDialog(QDialog *opened);
     void restoreFromTray();
     void showTrayMenu();
     void trayIconActivated(bool restore);

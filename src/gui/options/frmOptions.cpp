@@ -212,27 +212,20 @@ void frmOptions::connectHandlers()
 {
     connect(ui->tbsOptions, &QTabBar::currentChanged, this, &frmOptions::tbsOptions_Click);
 
-    // stateChanged and toggled also fire when code sets the value.
-    connect(ui->chkKeybar, &QCheckBox::stateChanged, this, &frmOptions::chkKeybar_Click);
-    connect(ui->chkStatusBar, &QCheckBox::stateChanged, this, &frmOptions::chkStatusBar_Click);
+    // stateChanged and toggled also fire when code sets the value. Most
+    // options only make 適用 available; three do more.
+    for (QCheckBox *box : {ui->chkKeybar, ui->chkStatusBar, ui->chkJapan, ui->chkWorld, ui->chkTTray,
+                           ui->chkBToolBar, ui->chkBAddressBar, ui->chkBStatusBar, ui->chkPrivateBrowsing})
+        connect(box, &QCheckBox::stateChanged, this, &frmOptions::optionChanged);
     connect(ui->chkSearchJWin, &QCheckBox::stateChanged, this, &frmOptions::chkSearchJWin_Click);
     connect(ui->chkSearchWWin, &QCheckBox::stateChanged, this, &frmOptions::chkSearchWWin_Click);
     connect(ui->chkSKeyWord, &QCheckBox::stateChanged, this, &frmOptions::chkSKeyWord_Click);
-    connect(ui->chkJapan, &QCheckBox::stateChanged, this, &frmOptions::chkJapan_Click);
-    connect(ui->chkWorld, &QCheckBox::stateChanged, this, &frmOptions::chkWorld_Click);
-    connect(ui->chkTTray, &QCheckBox::stateChanged, this, &frmOptions::chkTTray_Click);
-    connect(ui->chkBToolBar, &QCheckBox::stateChanged, this, &frmOptions::chkBToolBar_Click);
-    connect(ui->chkBAddressBar, &QCheckBox::stateChanged, this, &frmOptions::chkBAddressBar_Click);
-    connect(ui->chkBStatusBar, &QCheckBox::stateChanged, this, &frmOptions::chkBStatusBar_Click);
-    connect(ui->chkPrivateBrowsing, &QCheckBox::stateChanged, this, &frmOptions::chkPrivateBrowsing_Click);
     connect(ui->cmdClearBrowsingData, &QPushButton::clicked, this, &frmOptions::cmdClearBrowsingData_Click);
-    for (int i = 0; i < optCondition.size(); ++i)
-        connect(optCondition[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) optCondition_Click(i); });
-    for (int i = 0; i < optWStyle.size(); ++i)
-        connect(optWStyle[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) optWStyle_Click(i); });
+    for (QRadioButton *option : optCondition + optWStyle)
+        connect(option, &QRadioButton::toggled, this, [this](bool on) { if (on) optionChanged(); });
     for (const EngineGroup group : EngineGroups) {
-        for (int i = 0; i < chkSEngine[int(group)].size(); ++i)
-            connect(chkSEngine[int(group)][i], &QCheckBox::stateChanged, this, [this, group, i] { chkSEngine_Click(group, i); });
+        for (QCheckBox *box : chkSEngine[int(group)])
+            connect(box, &QCheckBox::stateChanged, this, &frmOptions::optionChanged);
     }
 
     // A grey box loaded from the settings cannot be made grey again by a click.
@@ -341,16 +334,6 @@ void frmOptions::tbsOptions_Click()
     update();
 }
 
-void frmOptions::chkKeybar_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkStatusBar_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
 void frmOptions::chkSearchJWin_Click()
 {
     ui->cmdApply->setEnabled(true);
@@ -369,41 +352,6 @@ void frmOptions::chkSKeyWord_Click()
     updateKEdit();
 }
 
-void frmOptions::chkJapan_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkWorld_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkTTray_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkBToolBar_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkBAddressBar_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkBStatusBar_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkPrivateBrowsing_Click()
-{
-    ui->cmdApply->setEnabled(true);
-}
-
 void frmOptions::cmdClearBrowsingData_Click()
 {
     Guarded(moduleName, u"cmdClearBrowsingData_Click"_s, [] {
@@ -420,17 +368,7 @@ void frmOptions::cmdClearBrowsingData_Click()
     });
 }
 
-void frmOptions::optCondition_Click(int)
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::optWStyle_Click(int)
-{
-    ui->cmdApply->setEnabled(true);
-}
-
-void frmOptions::chkSEngine_Click(EngineGroup, int)
+void frmOptions::optionChanged()
 {
     ui->cmdApply->setEnabled(true);
 }
@@ -511,13 +449,3 @@ void frmOptions::cmdCancel_Click()
     reject();
 }
 
-void frmOptions::done(int result)
-{
-    m_unload.run();
-    QDialog::done(result);
-}
-
-void frmOptions::Form_Unload()
-{
-    m_settings.blnTrayDialogOpen = false;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/common/UnloadOnce.h"
 
 #include "core/engines/EngineCatalogue.h"
 
@@ -37,31 +36,19 @@ public:
     // The engines' check boxes named as the engine definitions now name them.
     void showEngineNames();
     // Every way of closing ends here: OK, Cancel, Esc and the close box.
-    void done(int result) override;
 
 private slots:
     void Form_Activate();
-    void Form_Unload();
     void tbsOptions_Click();
 
-    void chkKeybar_Click();
-    void chkStatusBar_Click();
+    // Any option that only makes 適用 available.
+    void optionChanged();
     void chkSearchJWin_Click();
     void chkSearchWWin_Click();
     void chkSKeyWord_Click();
-    void chkJapan_Click();
-    void chkWorld_Click();
-    void chkTTray_Click();
-    void chkBToolBar_Click();
-    void chkBAddressBar_Click();
-    void chkBStatusBar_Click();
-    void optCondition_Click(int Index);
-    void optWStyle_Click(int Index);
-    void chkSEngine_Click(EngineGroup group, int Index);
 
     void cmdKEdit_Click();
     void cmdApply_Click();
-    void chkPrivateBrowsing_Click();
     void cmdClearBrowsingData_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -88,5 +75,4 @@ private:
     KeyWordHistory &m_history;
     EngineSelection &m_selection;
     const EngineDefinitions *m_engines;
-    UnloadOnce m_unload{[this] { Form_Unload(); }};
 };

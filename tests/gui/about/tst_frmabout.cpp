@@ -45,7 +45,7 @@ public slots:
 
 frmAbout *openBox(QWidget *owner = nullptr)
 {
-    auto *box = new frmAbout(mdlMain::Settings, owner);
+    auto *box = new frmAbout(owner);
     box->Form_Load();
     box->show();
     box->activateWindow();
@@ -185,7 +185,7 @@ private slots:
 
     void formLoad()
     {
-        frmAbout box(mdlMain::Settings, nullptr);
+        frmAbout box(nullptr);
         box.Form_Load();
         QCOMPARE(child<QLabel>(&box, "lblTitle")->text(), u"Quorbis"_s);
         QCOMPARE(child<QLabel>(&box, "lblVersion")->text(),
@@ -245,7 +245,6 @@ private slots:
     void closing()
     {
         QFETCH(QString, how);
-        mdlMain::Settings.blnTrayDialogOpen = true;
         QPointer<frmAbout> box = openBox();
         const auto closeBox = qScopeGuard([&box] { delete box; });
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : box.data();
@@ -258,7 +257,6 @@ private slots:
         else
             box->close();
         QVERIFY(!box->isVisible());
-        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
         QVERIFY(m_started.isEmpty());
         QVERIFY(m_urls.urls.isEmpty());
     }
@@ -410,7 +408,7 @@ private slots:
 
         child<QPushButton>(box, "cmdOK")->click();
         QTRY_VERIFY(box.isNull());
-        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
+        QTRY_VERIFY(!mdlMain::Settings.blnTrayDialogOpen);
 
         // The next request loads a new box.
         child<QAction>(w, "mnuTrayAbout")->trigger();

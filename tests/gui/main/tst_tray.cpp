@@ -5,6 +5,7 @@
 #include "gui/options/frmOptions.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 using namespace Qt::Literals::StringLiterals;
@@ -148,13 +149,23 @@ private slots:
         QCOMPARE(openDialogs<frmOptions>().first()->parentWidget(), nullptr);
         QTest::keyClick(openDialogs<frmOptions>().first(), Qt::Key_Escape);
         QTRY_VERIFY(openDialogs<frmOptions>().isEmpty());
-        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
+        QTRY_VERIFY(!mdlMain::Settings.blnTrayDialogOpen);
         child<QAction>(w, "mnuTrayAbout")->trigger();
         QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
         QCOMPARE(openDialogs<frmAbout>().size(), 1);
         QVERIFY(w->isHidden());
         openDialogs<frmAbout>().first()->close();
-        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
+        QTRY_VERIFY(!mdlMain::Settings.blnTrayDialogOpen);
+
+        // Both at once: the tray acts as with a dialog up until the last one goes.
+        child<QAction>(w, "mnuTrayOptions")->trigger();
+        child<QAction>(w, "mnuTrayAbout")->trigger();
+        QPointer<frmAbout> about = openDialogs<frmAbout>().first();
+        about->close();
+        QTRY_VERIFY(about.isNull());
+        QVERIFY(mdlMain::Settings.blnTrayDialogOpen);
+        QTest::keyClick(openDialogs<frmOptions>().first(), Qt::Key_Escape);
+        QTRY_VERIFY(!mdlMain::Settings.blnTrayDialogOpen);
     }
 
     void exitFromTheTray()

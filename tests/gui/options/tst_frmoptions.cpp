@@ -362,7 +362,6 @@ private slots:
         QFETCH(QString, how);
         MainWindowFixture f;
         f.start();
-        mdlMain::Settings.blnTrayDialogOpen = true;
         QPointer<frmOptions> dialog = openOptions(f);
         child<QCheckBox>(dialog, "chkKeybar")->click();
         click(dialog, u"chkSEngineJ_3"_s);
@@ -377,7 +376,6 @@ private slots:
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(mdlMain::Settings.Keybar, 1);
         QCOMPARE(mdlMain::Settings.SEngineJ, QString(18, u'0'));
-        QVERIFY(!mdlMain::Settings.blnTrayDialogOpen);
         delete dialog;
     }
 
