@@ -4,6 +4,7 @@
 #include "core/engines/NetProbeLoader.h"
 #include "gui/common/BrowserWindow.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
@@ -27,6 +28,21 @@ void prepareSharedContexts()
     auto *context = new QOpenGLContext(qApp);
     context->create();
     qt_gl_set_global_share_context(context);
+}
+
+// Qt WebEngine on Linux builds the pages' accessibility tree only when told so
+// before it starts, and building it costs time: only when the desktop's
+// accessibility is on (the at-spi bus enabled, or forced on).
+void preparePageAccessibility()
+{
+    if (QAccessible::isActive() || qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != 0)
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
+void prepareBrowser()
+{
+    preparePageAccessibility();
+    prepareSharedContexts();
 }
 
 BrowserModule loadBrowserModule()
@@ -72,6 +88,6 @@ ModuleFunction ResolveModuleFunction(const QString &fileName, const char *symbol
 
 void InstallModuleLoaders()
 {
-    setBrowserModuleLoader({&prepareSharedContexts, &loadBrowserModule});
+    setBrowserModuleLoader({&prepareBrowser, &loadBrowserModule});
     setNetProbeLoader(&loadNetModule);
 }

@@ -1,5 +1,6 @@
 #include "gui/about/frmAbout.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "MakerInfo.h"
 #include "core/system/SystemSettings.h"
 #include "gui/about/VersionText.h"
@@ -93,6 +94,7 @@ frmAbout::frmAbout(SettingsRecord &settings, QWidget *owner)
       m_settings(settings)
 {
     ui->setupUi(this);
+    NameControls(this);
     Line1 = {ui->Line1_0, ui->Line1_1};
     setBackColor(Line1[0], QColor(255, 255, 255));
     setBackColor(Line1[1], QColor(128, 128, 128));

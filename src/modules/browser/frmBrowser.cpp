@@ -8,6 +8,7 @@
 #include "modules/browser/PageDialogs.h"
 #include "modules/browser/FullScreenWindow.h"
 #include "modules/browser/LinkMarks.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/ComboHistory.h"
 #include "gui/common/Twips.h"
 #include "core/mdlMain.h"
@@ -223,6 +224,7 @@ frmBrowser::frmBrowser(SettingsRecord &settings)
             brwWebBrowser->setFocus();
     });
     createShortcuts();
+    NameControls(this);
     timTimer->setObjectName(u"timTimer"_s);
     timTimer->setInterval(200);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
@@ -237,7 +239,8 @@ void frmBrowser::createToolBar()
 {
     QToolBar *bar = ui->tbToolBar;
     const auto add = [this, bar](const QString &key, BrowserIconKind icon, const QString &tip) {
-        QAction *action = bar->addAction(BrowserIcon(icon), QString());
+        // The text is the button's name to a screen reader; the bar shows icons only.
+        QAction *action = bar->addAction(BrowserIcon(icon), tip);
         action->setObjectName(key);
         action->setToolTip(tip);
         buttons.insert(key, action);
@@ -269,6 +272,12 @@ void frmBrowser::createView()
 {
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(u"brwWebBrowser"_s);
+    // A screen reader names the page by the window it is in.
+    const auto nameView = [this] {
+        brwWebBrowser->setAccessibleName(windowTitle().isEmpty() ? u"結果ﾍﾟｰｼﾞ"_s : windowTitle());
+    };
+    nameView();
+    connect(this, &QWidget::windowTitleChanged, brwWebBrowser, nameView);
     auto *page = new BrowserPage(BrowserProfile(m_settings), this, brwWebBrowser);
     brwWebBrowser->setPage(page);
     // Ctrl + wheel zooms: the wheel goes to the widget the view draws into.
