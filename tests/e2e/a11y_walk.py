@@ -5,7 +5,7 @@
   page <name>         a web document, then
   heading <name>      its headings and
   link <name>         its links
-  focus <role> <name> the object that has the focus
+  focus <path>        the object that has the focus
 
 Usage: a11y_walk.py APPLICATION-NAME [--every] (--every: the named ones too, as "named <path>"). Exits 1 when the program is not on the bus.
 """
@@ -19,7 +19,7 @@ ACTED_ON = {
     pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE,
     pyatspi.ROLE_TREE, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PAGE_TAB,
     pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
-    pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_DOCUMENT_WEB,
+    pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_FRAME, pyatspi.ROLE_DOCUMENT_WEB,
     pyatspi.ROLE_LIST_ITEM,
 }
 
@@ -42,7 +42,7 @@ def walk(node, path, out, inPage, depth=0):
         return
     here = path + "/" + node.getRoleName() + ("[" + name + "]" if name else "")
     if node.getState().contains(pyatspi.STATE_FOCUSED):
-        out.append("focus %s %s" % (node.getRoleName(), name))
+        out.append("focus " + here)
     if inPage:
         if role == pyatspi.ROLE_HEADING:
             out.append("heading " + name)

@@ -842,6 +842,8 @@ void frmBrowser::createShortcuts()
         if (m_findBar->isVisible() && m_findBar->isAncestorOf(QApplication::focusWidget())) {
             m_findBar->hide();
             emit m_findBar->closed();
+        } else if (brwWebBrowser && ui->picAddress->isAncestorOf(QApplication::focusWidget())) {
+            brwWebBrowser->setFocus(Qt::ShortcutFocusReason);
         } else {
             tbToolBar_ButtonClick(u"Stop"_s);
         }
@@ -892,6 +894,15 @@ void frmBrowser::zoom(int direction)
     m_zoom = direction == 0 ? 1.0 : BrowserInput::zoomStep(m_zoom, direction);
     brwWebBrowser->setZoomFactor(m_zoom);
     setStatusNotice(u"拡大率 %1%"_s.arg(qRound(m_zoom * 100)));
+}
+
+void frmBrowser::FocusInside()
+{
+    QWidget *last = focusWidget();
+    if (last && last->isVisible())
+        last->setFocus(Qt::OtherFocusReason);
+    else if (brwWebBrowser)
+        brwWebBrowser->setFocus(Qt::OtherFocusReason);
 }
 
 void frmBrowser::focusAddress()
