@@ -19,7 +19,7 @@ ACTED_ON = {
     pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE,
     pyatspi.ROLE_TREE, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_PAGE_TAB,
     pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
-    pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_FRAME, pyatspi.ROLE_DOCUMENT_WEB,
+    pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_INTERNAL_FRAME, pyatspi.ROLE_DOCUMENT_WEB,
     pyatspi.ROLE_LIST_ITEM,
 }
 
@@ -32,7 +32,11 @@ def showing(node):
         return False
 
 
-def walk(node, path, out, inPage, depth=0):
+# Windows: the program's own and the result windows in the main window.
+WINDOW_PARENTS = {pyatspi.ROLE_APPLICATION, pyatspi.ROLE_LAYERED_PANE}
+
+
+def walk(node, path, out, inPage, active=True, parentRole=None, depth=0):
     if depth > 60:
         return
     try:
@@ -41,7 +45,10 @@ def walk(node, path, out, inPage, depth=0):
     except Exception:
         return
     here = path + "/" + node.getRoleName() + ("[" + name + "]" if name else "")
-    if node.getState().contains(pyatspi.STATE_FOCUSED):
+    if parentRole == pyatspi.ROLE_APPLICATION:
+        active = node.getState().contains(pyatspi.STATE_ACTIVE)
+    # The current row of a list in a window that is not active says "focused" too.
+    if active and node.getState().contains(pyatspi.STATE_FOCUSED):
         out.append("focus " + here)
     if inPage:
         if role == pyatspi.ROLE_HEADING:
@@ -51,7 +58,8 @@ def walk(node, path, out, inPage, depth=0):
     else:
         if role == pyatspi.ROLE_DOCUMENT_WEB:
             out.append("page " + name)
-        if role in ACTED_ON and showing(node):
+        acted = role in ACTED_ON or (role == pyatspi.ROLE_FRAME and parentRole in WINDOW_PARENTS)
+        if acted and showing(node):
             if not name.strip():
                 out.append("unnamed " + here)
             elif EVERY:
@@ -70,7 +78,7 @@ def walk(node, path, out, inPage, depth=0):
         except Exception:
             continue
         if child is not None:
-            walk(child, here, out, inPage, depth + 1)
+            walk(child, here, out, inPage, active, role, depth + 1)
 
 
 EVERY = "--every" in sys.argv

@@ -81,7 +81,21 @@ struct Tree
                 found.append(line.mid(prefix.size()));
         return found;
     }
-    QString focus() const { return with(u"focus "_s).value(0); }
+    // Chromium's documents keep saying "focused" once they had the focus, and
+    // so does the current row of a list without it: the first other object
+    // that says so, down to the deepest of its own that do.
+    QString focus() const
+    {
+        const QStringList all = with(u"focus "_s);
+        QString found;
+        for (const QString &path : all) {
+            if (path.contains(u"/document web"_s))
+                continue;
+            if (found.isEmpty() || path.startsWith(found + u'/'))
+                found = path;
+        }
+        return found.isEmpty() ? all.value(0) : found;
+    }
     // The result window (its frame's name) the focus is in; empty when outside them.
     QString focusWindow() const
     {
@@ -135,9 +149,10 @@ private:
     {
         return QTest::qWaitFor([&] { return ready(m_tree = walk()); }, timeoutMs);
     }
+    // Keys as xdotool names them, separated by spaces.
     static void key(const QString &keys)
     {
-        XDoTool::run({u"key"_s, u"--delay"_s, u"150"_s, keys});
+        XDoTool::run(QStringList{u"key"_s, u"--delay"_s, u"150"_s} + keys.split(u' '));
     }
     QStringList hostsSearched() const
     {
@@ -212,7 +227,7 @@ private slots:
             QVERIFY2(walkUntil([&](const Tree &tree) {
                          return !tree.focusWindow().isEmpty() && !visited.contains(tree.focusWindow());
                      }),
-                     qPrintable(m_tree.focus()));
+                     qPrintable(visited.join(u", "_s) + u'\n' + m_tree.with(u"focus "_s).join(u'\n')));
             visited.append(m_tree.focusWindow());
         }
         key(u"ctrl+F6"_s);
@@ -223,7 +238,9 @@ private slots:
         QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"combo box[ｱﾄﾞﾚｽ]"_s); }),
                  qPrintable(m_tree.focus()));
         key(u"Escape"_s);
-        QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"document web"_s); }),
+        QVERIFY2(walkUntil([&](const Tree &tree) {
+                     return !tree.focus().contains(u"ｱﾄﾞﾚｽ"_s) && tree.focusWindow() == visited.first();
+                 }),
                  qPrintable(m_tree.focus()));
         key(u"F6"_s);
         QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"list[ｻｰﾁｴﾝｼﾞﾝ"_s); }),
@@ -242,6 +259,10 @@ private slots:
         key(u"ctrl+F4"_s);
         QVERIFY2(walkUntil([](const Tree &tree) { return tree.windows().size() == 2; }),
                  qPrintable(m_tree.windows().join(u", "_s)));
+        // A result window's find bar, for the names below.
+        key(u"ctrl+Tab ctrl+f"_s);
+        QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"検索する文字列"_s); }),
+                 qPrintable(m_tree.focus()));
         QVERIFY(m_quorbis->running());
     }
 
@@ -265,12 +286,6 @@ private slots:
     void names()
     {
         QFETCH(QString, line);
-        if (m_tree.with(u"named "_s).filter(u"次を検索"_s).isEmpty()) {
-            // The find bar of a result window, opened from the key bar.
-            XDoTool::run({u"windowfocus"_s, u"--sync"_s, m_main});
-            key(u"ctrl+Tab ctrl+f"_s);
-            QVERIFY(walkUntil([](const Tree &tree) { return tree.focus().contains(u"検索する文字列"_s); }));
-        }
         QVERIFY2(m_tree.with(u"unnamed "_s).isEmpty(), qPrintable(m_tree.with(u"unnamed "_s).join(u'\n')));
         const QRegularExpression wanted(u'^' + line);
         QVERIFY2(!m_tree.lines.filter(wanted).isEmpty(), qPrintable(m_tree.lines.join(u'\n')));

@@ -685,6 +685,13 @@ bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ChildAdded) {
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
                 child->installEventFilter(this);
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // The page claims Tab with any modifier for itself: Ctrl+Tab belongs
+            // to the main window, which moves between the result windows.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (key->modifiers() & Qt::ControlModifier))
+                return true;
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             m_lastGesture.start();
         } else if (event->type() == QEvent::Wheel) {
