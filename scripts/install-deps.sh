@@ -27,6 +27,8 @@ test)
         openbox trayer xdotool x11-utils
         # a Wayland desktop with XWayland
         weston xwayland qt6-wayland
+        # a screen reader's view: the at-spi bus and registry, walked from Python
+        dbus-daemon at-spi2-core python3-pyatspi
     )
     ;;
 package)

@@ -4,6 +4,7 @@
 #include "core/engines/NetProbeLoader.h"
 #include "gui/common/BrowserWindow.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -33,6 +34,21 @@ void prepareSharedContexts()
     context->setScreen(QGuiApplication::primaryScreen());
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
+}
+
+// Qt WebEngine on Linux builds the pages' accessibility tree only when told so
+// before it starts, and building it costs time: only when the desktop's
+// accessibility is on (the at-spi bus enabled, or forced on).
+void preparePageAccessibility()
+{
+    if (QAccessible::isActive() || qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != 0)
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
+void prepareBrowser()
+{
+    preparePageAccessibility();
+    prepareSharedContexts();
 }
 
 BrowserModule loadBrowserModule()
@@ -88,6 +104,6 @@ void ReserveSharedContext()
 
 void InstallModuleLoaders()
 {
-    setBrowserModuleLoader({&prepareSharedContexts, &loadBrowserModule});
+    setBrowserModuleLoader({&prepareBrowser, &loadBrowserModule});
     setNetProbeLoader(&loadNetModule);
 }

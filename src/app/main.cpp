@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Modules.h"
 #include "app/Startup.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/BrowserWindow.h"
 #include "gui/main/frmMain.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtTranslations();
     installMessageBoxes();
+    InstallAccessibleNames();
     std::unique_ptr<frmMain> window(Main());
     const int exitCode = QApplication::exec();
     // The result windows' pages go with the main window, before their profile,

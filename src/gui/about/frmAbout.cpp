@@ -1,5 +1,6 @@
 #include "gui/about/frmAbout.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "MakerInfo.h"
 #include "core/system/SystemSettings.h"
 #include "gui/about/VersionText.h"
@@ -92,6 +93,7 @@ frmAbout::frmAbout(QWidget *owner)
       ui(new Ui::frmAbout)
 {
     ui->setupUi(this);
+    NameControls(this);
     Line1 = {ui->Line1_0, ui->Line1_1};
     setBackColor(Line1[0], QColor(255, 255, 255));
     setBackColor(Line1[1], QColor(128, 128, 128));

@@ -1,5 +1,6 @@
 #include "gui/agreement/frmAgreement.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "core/search/SearchAgreement.h"
 #include "gui/common/OwnToolTips.h"
 #include "ui_frmAgreement.h"
@@ -17,6 +18,7 @@ frmAgreement::frmAgreement(const SearchAgreement &agreement, QWidget *owner)
     : QWidget(owner, Qt::Tool), ui(new Ui::frmAgreement), m_agreement(agreement)
 {
     ui->setupUi(this);
+    NameControls(this);
     ShowOnlyOwnToolTips(this);
     const QFontMetrics metrics(font());
     QHeaderView *header = ui->lvwAgreement->header();

@@ -59,6 +59,10 @@ public:
     // Scrolls the page to link `anchor` of collection `serial` and points its badge out.
     virtual void RevealLink(int serial, int anchor) = 0;
 
+    // Gives the keyboard focus to the control of the window that last had it,
+    // else to the page.
+    virtual void FocusInside() { setFocus(Qt::OtherFocusReason); }
+
     QMdiSubWindow *subWindow() const;
 
 signals:

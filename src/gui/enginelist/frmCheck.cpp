@@ -1,5 +1,6 @@
 #include "gui/enginelist/frmCheck.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/OwnToolTips.h"
 #include "gui/enginelist/HealthMark.h"
 #include "ui_frmCheck.h"
@@ -22,6 +23,7 @@ frmCheck::frmCheck(EngineCheck *check, const EngineDefinitions &engines, QWidget
     : QDialog(owner, Qt::Window), ui(new Ui::frmCheck), m_check(check), m_engines(engines)
 {
     ui->setupUi(this);
+    NameControls(this);
     ShowOnlyOwnToolTips(this);
     for (const EngineGroup group : {EngineGroup::Japan, EngineGroup::World}) {
         for (int i = 0; i < engineCount(group); ++i) {

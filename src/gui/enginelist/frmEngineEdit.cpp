@@ -1,5 +1,6 @@
 #include "gui/enginelist/frmEngineEdit.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/OwnToolTips.h"
 #include "core/mdlMain.h"
 #include "core/search/KeyWordEncode.h"
@@ -48,6 +49,7 @@ frmEngineEdit::frmEngineEdit(EngineDefinitions &engines, QWidget *owner)
       m_engines(engines)
 {
     ui->setupUi(this);
+    NameControls(this);
     ShowOnlyOwnToolTips(this);
     ui->txtSample->setText(u"日本語 abc"_s);
     for (QLineEdit *field : fields())

@@ -1,5 +1,6 @@
 #include "gui/enginelist/frmSelections.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "core/mdlMain.h"
 #include "core/search/SavedSelections.h"
 #include "ui_frmSelections.h"
@@ -36,6 +37,7 @@ frmSelections::frmSelections(SavedSelections &selections, QWidget *owner)
       m_selections(selections)
 {
     ui->setupUi(this);
+    NameControls(this);
     connect(ui->lstSelections, &QListWidget::currentRowChanged, this, &frmSelections::lstSelections_Change);
     connect(ui->cmdRename, &QPushButton::clicked, this, &frmSelections::cmdRename_Click);
     connect(ui->cmdDelete, &QPushButton::clicked, this, &frmSelections::cmdDelete_Click);

@@ -2,6 +2,7 @@
 
 #include "core/mdlMain.h"
 #include "core/settings/KeyWordHistory.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/ComboHistory.h"
 #include "gui/common/Desktop.h"
 #include "ui_KeyBar.h"
@@ -29,6 +30,7 @@ KeyBar::KeyBar(KeyWordHistory &history, QWidget *parent) : QWidget(parent), ui(n
     ui->setupUi(this);
     // A narrow window clips the key bar instead of refusing to shrink.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    NameControls(this);
 
     // Enter runs the search and Esc clears, wherever the focus is in the key bar.
     const QList<QWidget *> controls{ui->cboKeyWord, ui->cboCondition, ui->chkJapan, ui->chkWorld,

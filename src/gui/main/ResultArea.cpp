@@ -269,6 +269,38 @@ void ResultArea::tile(Qt::Orientation side)
     });
 }
 
+bool ResultArea::focusActiveWindow()
+{
+    QMdiSubWindow *sub = activeSubWindow();
+    if (!sub || !sub->isVisible()) {
+        const auto shown = subWindowList(QMdiArea::StackingOrder);
+        sub = nullptr;
+        for (auto it = shown.crbegin(); it != shown.crend() && !sub; ++it)
+            sub = (*it)->isVisible() ? *it : nullptr;
+    }
+    auto *window = sub ? qobject_cast<BrowserWindow *>(sub->widget()) : nullptr;
+    if (!window)
+        return false;
+    setActiveSubWindow(sub);
+    window->FocusInside();
+    return true;
+}
+
+void ResultArea::focusNextWindow(int step)
+{
+    if (step > 0)
+        activateNextSubWindow();
+    else
+        activatePreviousSubWindow();
+    focusActiveWindow();
+}
+
+void ResultArea::showWindowMenu()
+{
+    if (QMdiSubWindow *sub = activeSubWindow(); sub && sub->isVisible())
+        sub->showSystemMenu();
+}
+
 void ResultArea::arrange(Arrangement arrangement)
 {
     switch (arrangement) {

@@ -36,6 +36,13 @@ public:
     // Brings the engine's loaded result window to the front of the area,
     // restored if it was minimised; null when it is not loaded.
     BrowserWindow *activate(EngineGroup group, int index);
+    // Activates the active result window, else the first, and puts the focus
+    // inside it; false when no result window is open.
+    bool focusActiveWindow();
+    // The next (step 1) or previous (-1) result window, with the focus.
+    void focusNextWindow(int step);
+    // The active result window's window menu (maximise, restore, close …).
+    void showWindowMenu();
     // Arranges the windows; Cascade … ArrangeIcons.
     void arrange(Arrangement arrangement);
     // By WindowStyle: 0 cascade, 1 stacked, 2 side by side, anything else

@@ -94,6 +94,7 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     connect(m_keyBar, &KeyBar::typing, new BrowserWarmUp(m_settings, this), &BrowserWarmUp::personTyped);
     createEngineMenus();
     connectHandlers();
+    createKeys();
 }
 
 frmMain::~frmMain()
@@ -178,6 +179,75 @@ void frmMain::connectHandlers()
     // Options the person applied give the arrangement back to WindowStyle.
     connect(&m_settings, &SettingsRecord::optionsChanged, this, [this] { m_results->setWindowStyleInUse({}); });
     connect(&m_settings, &SettingsRecord::showAgreementChanged, this, &frmMain::showAgreementOption);
+}
+
+void frmMain::createKeys()
+{
+    const auto add = [this](const QKeySequence &key, Qt::ShortcutContext context, auto handler) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    // F6 also from the engine list, a window of its own.
+    add(QKeySequence(Qt::Key_F6), Qt::ApplicationShortcut, [this] { keyPane_Press(1); });
+    add(QKeySequence(Qt::SHIFT | Qt::Key_F6), Qt::ApplicationShortcut, [this] { keyPane_Press(-1); });
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_F6})
+        add(QKeySequence(key), Qt::WindowShortcut, [this] { keyNextWindow_Press(1); });
+    // X reports Shift+Tab as Backtab.
+    for (const QKeyCombination key : {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::SHIFT | Qt::Key_Tab,
+                                      Qt::CTRL | Qt::SHIFT | Qt::Key_F6})
+        add(QKeySequence(key), Qt::WindowShortcut, [this] { keyNextWindow_Press(-1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_F4), Qt::WindowShortcut, &frmMain::keyCloseWindow_Press);
+    // Never text: an address box would take the "-".
+    add(QKeySequence(Qt::ALT | Qt::Key_Minus), Qt::WindowShortcut, &frmMain::keyWindowMenu_Press);
+}
+
+void frmMain::keyPane_Press(int step)
+{
+    enum Pane { Keys, Results, Engines, PaneCount };
+    QWidget *focus = QApplication::focusWidget();
+    int pane = Keys;
+    if (focus && m_results->isAncestorOf(focus))
+        pane = Results;
+    else if (focus && m_searchWindow && m_searchWindow->isAncestorOf(focus))
+        pane = Engines;
+    for (int k = 1; k <= PaneCount; ++k) {
+        switch ((pane + step * k + PaneCount * k) % PaneCount) {
+        case Keys:
+            if (!m_keyBar->isVisible())
+                continue;
+            activateWindow();
+            m_keyBar->focusKeyWord();
+            return;
+        case Results:
+            activateWindow();
+            if (!m_results->focusActiveWindow())
+                continue;
+            return;
+        case Engines:
+            if (!m_searchWindow || !m_searchWindow->isVisible())
+                continue;
+            m_searchWindow->raise();
+            m_searchWindow->activateWindow();
+            return;
+        }
+    }
+}
+
+void frmMain::keyNextWindow_Press(int step)
+{
+    activateWindow();
+    m_results->focusNextWindow(step);
+}
+
+void frmMain::keyCloseWindow_Press()
+{
+    m_results->closeActiveSubWindow();
+}
+
+void frmMain::keyWindowMenu_Press()
+{
+    m_results->showWindowMenu();
 }
 
 int frmMain::WindowState() const

@@ -103,6 +103,16 @@ private slots:
     // The summary notice of the last search was clicked: the failed engines.
     void sbStatusBar_NoticeClick();
 
+    // F6 / Shift+F6: the focus to the next (1) or previous (-1) pane of key
+    // bar, result area and engine list.
+    void keyPane_Press(int step);
+    // Ctrl+Tab, Ctrl+F6 (1) and Ctrl+Shift+Tab, Ctrl+Shift+F6 (-1): the next or previous result window.
+    void keyNextWindow_Press(int step);
+    // Ctrl+F4: closes the active result window.
+    void keyCloseWindow_Press();
+    // Alt+-: the active result window's window menu.
+    void keyWindowMenu_Press();
+
     void mnuTrayBrowser_Click();
     void mnuTrayOptions_Click();
     void mnuTrayContents_Click();
@@ -112,6 +122,8 @@ private slots:
 private:
     void createEngineMenus();
     void connectHandlers();
+    // The keys of the panes and result windows: window shortcuts, not menu items.
+    void createKeys();
     QList<QAction *> &engineItems(EngineGroup group);
     QAction *viewListItem(EngineGroup group) const;
     // The menu marks follow the selection.

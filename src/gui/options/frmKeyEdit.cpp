@@ -1,5 +1,6 @@
 #include "gui/options/frmKeyEdit.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/OwnToolTips.h"
 #include "gui/common/Twips.h"
 #include "core/mdlMain.h"
@@ -48,6 +49,7 @@ frmKeyEdit::frmKeyEdit(KeyWordHistory &history, QWidget *owner)
       m_history(history)
 {
     ui->setupUi(this);
+    NameControls(this);
     placeControls();
     ShowOnlyOwnToolTips(this);
     connect(ui->cmdDelete, &QPushButton::clicked, this, &frmKeyEdit::cmdDelete_Click);

@@ -1,5 +1,6 @@
 #include "gui/options/frmOptions.h"
 
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/OwnToolTips.h"
 #include "gui/common/BrowserWindow.h"
 #include "gui/common/Twips.h"
@@ -109,6 +110,7 @@ frmOptions::frmOptions(SettingsRecord &settings, KeyWordHistory &history, Engine
       m_engines(engines)
 {
     ui->setupUi(this);
+    NameControls(this);
     picOptions = {ui->picOptions_0, ui->picOptions_1, ui->picOptions_2};
     optCondition = {ui->optCondition_0, ui->optCondition_1, ui->optCondition_2};
     optWStyle = {ui->optWStyle_0, ui->optWStyle_1, ui->optWStyle_2};

@@ -21,12 +21,15 @@ FindBar::FindBar(QWidget *parent)
     auto *label = new QLabel(u"検索(&F):"_s, this);
     label->setBuddy(txtFind);
     txtFind->setObjectName(u"txtFind"_s);
+    txtFind->setAccessibleName(u"検索する文字列"_s);
     cmdFindNext->setObjectName(u"cmdFindNext"_s);
     cmdFindNext->setArrowType(Qt::DownArrow);
     cmdFindNext->setToolTip(u"次を検索します。(Enter)"_s);
+    cmdFindNext->setAccessibleName(u"次を検索"_s);
     cmdFindPrevious->setObjectName(u"cmdFindPrevious"_s);
     cmdFindPrevious->setArrowType(Qt::UpArrow);
     cmdFindPrevious->setToolTip(u"前を検索します。(Shift+Enter)"_s);
+    cmdFindPrevious->setAccessibleName(u"前を検索"_s);
     chkFindCase->setObjectName(u"chkFindCase"_s);
     chkFindCase->setToolTip(u"大文字と小文字を区別します。"_s);
     // Room for a word or two even in a narrow result window; the labels keep their text.
@@ -38,6 +41,7 @@ FindBar::FindBar(QWidget *parent)
     close->setObjectName(u"cmdFindClose"_s);
     close->setText(u"×"_s);
     close->setToolTip(u"検索ﾊﾞｰを閉じます。"_s);
+    close->setAccessibleName(u"検索ﾊﾞｰを閉じる"_s);
     close->setAutoRaise(true);
 
     auto *layout = new QHBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "modules/browser/PageDialogs.h"
 #include "modules/browser/FullScreenWindow.h"
 #include "modules/browser/LinkMarks.h"
+#include "gui/common/AccessibleNames.h"
 #include "gui/common/ComboHistory.h"
 #include "gui/common/Twips.h"
 #include "core/mdlMain.h"
@@ -223,6 +224,7 @@ frmBrowser::frmBrowser(SettingsRecord &settings)
             brwWebBrowser->setFocus();
     });
     createShortcuts();
+    NameControls(this);
     timTimer->setObjectName(u"timTimer"_s);
     timTimer->setInterval(200);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
@@ -237,7 +239,8 @@ void frmBrowser::createToolBar()
 {
     QToolBar *bar = ui->tbToolBar;
     const auto add = [this, bar](const QString &key, BrowserIconKind icon, const QString &tip) {
-        QAction *action = bar->addAction(BrowserIcon(icon), QString());
+        // The text is the button's name to a screen reader; the bar shows icons only.
+        QAction *action = bar->addAction(BrowserIcon(icon), tip);
         action->setObjectName(key);
         action->setToolTip(tip);
         buttons.insert(key, action);
@@ -269,6 +272,12 @@ void frmBrowser::createView()
 {
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(u"brwWebBrowser"_s);
+    // A screen reader names the page by the window it is in.
+    const auto nameView = [this] {
+        brwWebBrowser->setAccessibleName(windowTitle().isEmpty() ? u"結果ﾍﾟｰｼﾞ"_s : windowTitle());
+    };
+    nameView();
+    connect(this, &QWidget::windowTitleChanged, brwWebBrowser, nameView);
     auto *page = new BrowserPage(BrowserProfile(m_settings), this, brwWebBrowser);
     brwWebBrowser->setPage(page);
     // Ctrl + wheel zooms: the wheel goes to the widget the view draws into.
@@ -680,6 +689,13 @@ bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ChildAdded) {
             if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
                 child->installEventFilter(this);
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // The page claims Tab with any modifier for itself: Ctrl+Tab belongs
+            // to the main window, which moves between the result windows.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (key->modifiers() & Qt::ControlModifier))
+                return true;
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             m_lastGesture.start();
         } else if (event->type() == QEvent::Wheel) {
@@ -848,6 +864,8 @@ void frmBrowser::createShortcuts()
         if (m_findBar->isVisible() && m_findBar->isAncestorOf(QApplication::focusWidget())) {
             m_findBar->hide();
             emit m_findBar->closed();
+        } else if (brwWebBrowser && ui->picAddress->isAncestorOf(QApplication::focusWidget())) {
+            brwWebBrowser->setFocus(Qt::ShortcutFocusReason);
         } else {
             tbToolBar_ButtonClick(u"Stop"_s);
         }
@@ -898,6 +916,15 @@ void frmBrowser::zoom(int direction)
     m_zoom = direction == 0 ? 1.0 : BrowserInput::zoomStep(m_zoom, direction);
     brwWebBrowser->setZoomFactor(m_zoom);
     setStatusNotice(u"拡大率 %1%"_s.arg(qRound(m_zoom * 100)));
+}
+
+void frmBrowser::FocusInside()
+{
+    QWidget *last = focusWidget();
+    if (last && last->isVisible())
+        last->setFocus(Qt::OtherFocusReason);
+    else if (brwWebBrowser)
+        brwWebBrowser->setFocus(Qt::OtherFocusReason);
 }
 
 void frmBrowser::focusAddress()

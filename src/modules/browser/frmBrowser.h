@@ -58,6 +58,7 @@ public:
     void Search(const QString &url) override;
     void HighlightAll(const QString &text) override;
     void ShowNotice(const QString &text) override;
+    void FocusInside() override;
     void CollectLinks(const QString &selector, bool now) override;
     void StopCollectingLinks() override;
     void ShowMarks(int serial, const QList<LinkMark> &marks) override;
