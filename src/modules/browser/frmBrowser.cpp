@@ -273,8 +273,9 @@ void frmBrowser::createView()
     brwWebBrowser = new QWebEngineView(this);
     brwWebBrowser->setObjectName(u"brwWebBrowser"_s);
     // A screen reader names the page by the window it is in.
-    const auto nameView = [this] {
-        brwWebBrowser->setAccessibleName(windowTitle().isEmpty() ? u"結果ﾍﾟｰｼﾞ"_s : windowTitle());
+    // The view itself, not the member: the window lets go of it before it goes.
+    const auto nameView = [this, view = brwWebBrowser] {
+        view->setAccessibleName(windowTitle().isEmpty() ? u"結果ﾍﾟｰｼﾞ"_s : windowTitle());
     };
     nameView();
     connect(this, &QWidget::windowTitleChanged, brwWebBrowser, nameView);
