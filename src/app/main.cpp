@@ -2,6 +2,7 @@
 #include "app/Modules.h"
 #include "app/Startup.h"
 #include "gui/common/AccessibleNames.h"
+#include "gui/common/FocusStyle.h"
 #include "gui/common/MessageBoxes.h"
 #include "gui/common/BrowserWindow.h"
 #include "gui/main/frmMain.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     InstallQtTranslations();
     installMessageBoxes();
     InstallAccessibleNames();
+    InstallFocusStyle();
     std::unique_ptr<frmMain> window(Main());
     const int exitCode = QApplication::exec();
     // The result windows' pages go with the main window, before their profile,

@@ -3,9 +3,16 @@
 #include "core/settings/KeyWordHistory.h"
 #include "gui/main/KeyBar.h"
 #include "gui/main/StatusPanels.h"
+#include "gui/common/FocusStyle.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,6 +90,51 @@ private slots:
         QVERIFY(bar.isHidden());
         bar.setShown(true);
         QVERIFY(bar.clockRunning());
+    }
+
+    // A default button shows that it has the focus: the key bar's 検索 and a
+    // dialog's OK, reached with Tab as a person does.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("検索 in the key bar") << false;
+        QTest::newRow("OK of a dialog") << true;
+    }
+    void focusIsVisible()
+    {
+        QFETCH(bool, dialog);
+        InstallFocusStyle(); // as the program does at start
+        KeyWordHistory history;
+        std::unique_ptr<QWidget> window;
+        QPushButton *button = nullptr;
+        if (dialog) {
+            auto *box = new QDialog;
+            auto *layout = new QHBoxLayout(box);
+            layout->addWidget(new QLineEdit(box));
+            button = new QPushButton(u"OK"_s, box);
+            button->setDefault(true);
+            layout->addWidget(button);
+            window.reset(box);
+        } else {
+            window = std::make_unique<KeyBar>(history);
+            button = child<QPushButton>(window.get(), "cmdSearch");
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (int tab = 0; tab < 10 && !button->hasFocus(); ++tab)
+            UserInput::key(window.get(), Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        UserInput::key(window.get(), Qt::Key_Tab);
+        QVERIFY(!button->hasFocus());
+        const QImage unfocused = button->grab().toImage();
+        // Not a shade: pixels in the highlight colour that were not there.
+        const QColor mark = button->palette().color(QPalette::Highlight);
+        int marked = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                marked += focused.pixelColor(x, y) == mark && unfocused.pixelColor(x, y) != mark;
+        QVERIFY2(marked >= button->width(), qPrintable(QString::number(marked)));
     }
 };
 
