@@ -14,6 +14,7 @@
 #include "gui/enginelist/frmSelections.h"
 #include "gui/main/AgreementMarker.h"
 #include "gui/main/BrowserWarmUp.h"
+#include "gui/main/EngineSetMenu.h"
 #include "gui/main/FlushPacer.h"
 #include "gui/main/KeyBar.h"
 #include "gui/main/ResultArea.h"
@@ -71,7 +72,10 @@ frmMain::frmMain(SettingsRecord &settings, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::frmMain), m_settings(settings)
 {
     ui->setupUi(this);
-    m_presentDaySetFile = InstalledDataFile(u"engines-current.ini"_s);
+    m_engineSets = new EngineSetMenu(
+        m_engines, {ui->mnuSearchSet, ui->mnuSearchSetCurrent, ui->mnuSearchSetStandard, ui->mnuSearchSetRestore},
+        [this](const std::function<void()> &body) { withoutTopmost(body); }, this);
+    m_engineSets->setPresentDaySetFile(InstalledDataFile(u"engines-current.ini"_s));
     // What the window's dialogs are handed; named, so that they can be found.
     m_selection.setParent(this);
     m_selection.setObjectName(u"engineSelection"_s);
@@ -139,10 +143,7 @@ void frmMain::connectHandlers()
     connectToggle(ui->mnuViewFore, this, [this] { mnuViewFore_Click(); });
     connect(ui->mnuSearchEdit, &QAction::triggered, this, &frmMain::mnuSearchEdit_Click);
     connect(ui->mnuSearchCheck, &QAction::triggered, this, &frmMain::mnuSearchCheck_Click);
-    connect(ui->mnuSearchSetCurrent, &QAction::triggered, this, &frmMain::mnuSearchSetCurrent_Click);
-    connect(ui->mnuSearchSetStandard, &QAction::triggered, this, &frmMain::mnuSearchSetStandard_Click);
-    connect(ui->mnuSearchSetRestore, &QAction::triggered, this, &frmMain::mnuSearchSetRestore_Click);
-    connect(ui->mnuSearchSet, &QMenu::aboutToShow, this, &frmMain::showEngineSet);
+    connect(m_engineSets, &EngineSetMenu::switched, this, &frmMain::applyEngineDefinitions);
     connect(ui->mnuSearchSave, &QAction::triggered, this, &frmMain::mnuSearchSave_Click);
     connect(ui->mnuSearchManage, &QAction::triggered, this, &frmMain::mnuSearchManage_Click);
     connect(&m_savedSelections, &SavedSelections::changed, this, &frmMain::showSavedSelections);
@@ -275,7 +276,7 @@ void frmMain::MDIForm_Load()
 
     LoadOptions(m_settings);
     m_settings.strKeyWordHistory = LoadKeyWordHistory();
-    m_engines.setPresentDaySet(presentDaySet());
+    m_engines.setPresentDaySet(m_engineSets->presentDaySet());
     m_engines.read(EngineDefinitions::defaultFileName());
     const QString unreadable = m_savedSelections.read(SavedSelections::defaultFileName());
     if (!unreadable.isEmpty()) {
@@ -716,7 +717,7 @@ void frmMain::applyEngineDefinitions()
     m_results->captionAll();
     if (m_trayOptions)
         m_trayOptions->showEngineNames();
-    showEngineSet();
+    m_engineSets->showEngineSet();
 }
 
 void frmMain::showSavedSelections()
@@ -788,101 +789,6 @@ void frmMain::mnuSearchManage_Click()
         frmSelections dialog(m_savedSelections, this);
         dialog.exec();
     });
-}
-
-void frmMain::setPresentDaySetFile(const QString &fileName)
-{
-    m_presentDaySetFile = fileName;
-    m_engines.setPresentDaySet(presentDaySet());
-    showEngineSet();
-}
-
-QByteArray frmMain::presentDaySet() const
-{
-    QFile file(m_presentDaySetFile);
-    return !m_presentDaySetFile.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void frmMain::showEngineSet()
-{
-    const QString fileName = m_engines.fileName().isEmpty() ? EngineDefinitions::defaultFileName() : m_engines.fileName();
-    QFile file(fileName);
-    const QByteArray current = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const QByteArray presentDay = presentDaySet();
-    const EngineFileKind kind = ClassifyEnginesFile(current, presentDay);
-    ui->mnuSearchSetCurrent->setEnabled(!presentDay.isEmpty());
-    ui->mnuSearchSetCurrent->setChecked(!presentDay.isEmpty() && kind == EngineFileKind::PresentDay);
-    ui->mnuSearchSetStandard->setChecked(kind == EngineFileKind::BuiltIn);
-    const QStringList copies = OwnEngineFileCopies(fileName);
-    ui->mnuSearchSetRestore->setEnabled(!copies.isEmpty());
-    ui->mnuSearchSetRestore->setText(
-        copies.isEmpty() ? u"保存した engines.ini に戻す(&R)..."_s
-                         : u"保存した engines.ini に戻す (%1)(&R)..."_s.arg(
-                               OwnCopyTime(copies.first()).toString(u"yyyy/MM/dd HH:mm:ss"_s)));
-}
-
-void frmMain::mnuSearchSetCurrent_Click()
-{
-    // Qt has already flipped the mark; showEngineSet puts it where the file says.
-    switchEngineSet(presentDaySet(), u"現在のｻｲﾄ"_s);
-}
-
-void frmMain::mnuSearchSetStandard_Click()
-{
-    switchEngineSet(QByteArray(), u"標準"_s);
-}
-
-void frmMain::mnuSearchSetRestore_Click()
-{
-    const QStringList copies = OwnEngineFileCopies(EngineDefinitions::defaultFileName());
-    if (copies.isEmpty())
-        return;
-    QFile copy(copies.first());
-    if (!copy.open(QIODevice::ReadOnly)) {
-        mdlMain::MsgBox(u"ﾌｧｲﾙを読めません。("_s + copy.fileName() + u')', mdlMain::vbExclamation, u"ｴﾝｼﾞﾝ一式"_s);
-        showEngineSet();
-        return;
-    }
-    switchEngineSet(copy.readAll(), u"保存した engines.ini ("_s
-                                        + OwnCopyTime(copies.first()).toString(u"yyyy/MM/dd HH:mm:ss"_s) + u')');
-}
-
-void frmMain::switchEngineSet(const QByteArray &text, const QString &name)
-{
-    Guarded(moduleName, u"mnuSearchSet_Click"_s, [this, &text, &name] {
-        const QString fileName = EngineDefinitions::defaultFileName();
-        QFile file(fileName);
-        const QByteArray current = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        file.close();
-        const QByteArray presentDay = presentDaySet();
-        EngineDefinitions then;
-        then.parse(text);
-        const QList<EngineSetChange> changes = EngineSetChanges(m_engines, then);
-        QStringList lines{u"ｻｰﾁｴﾝｼﾞﾝを「"_s + name + u"」に切り替えます。"_s};
-        if (changes.isEmpty()) {
-            lines.append(u"ｴﾝｼﾞﾝの名前と検索 URL は変わりません。"_s);
-        } else {
-            lines.append(u"変わるｴﾝｼﾞﾝ (%1 件):"_s.arg(changes.size()));
-            for (const EngineSetChange &change : changes) {
-                lines.append((change.group == EngineGroup::Japan ? u"  日本 "_s : u"  海外 "_s)
-                             + QString::number(change.index) + u": "_s + change.before + u" → "_s + change.after);
-            }
-        }
-        if (ClassifyEnginesFile(current, presentDay) == EngineFileKind::Own)
-            lines.append(u"\n今の engines.ini は別の名前で残します (ｴﾝｼﾞﾝ一式 > 保存した engines.ini に戻す で戻せます)。"_s);
-        lines.append(u"\n切り替えますか?"_s);
-        bool agreed = false;
-        withoutTopmost([&] {
-            agreed = mdlMain::MsgBox(lines.join(u'\n'), mdlMain::vbYesNo | mdlMain::vbQuestion, u"ｴﾝｼﾞﾝ一式"_s)
-                == mdlMain::vbYes;
-        });
-        if (agreed) {
-            ReplaceEnginesFile(fileName, text, presentDay, QDateTime::currentDateTime());
-            m_engines.read(fileName);
-            applyEngineDefinitions();
-        }
-    });
-    showEngineSet();
 }
 
 void frmMain::mnuSearchEdit_Click()
@@ -1028,4 +934,9 @@ void frmMain::mnuTrayExit_Click()
         return;
     m_results->arrangeByWindowStyle();
     mnuFileExit_Click();
+}
+
+void frmMain::setPresentDaySetFile(const QString &fileName)
+{
+    m_engineSets->setPresentDaySetFile(fileName);
 }

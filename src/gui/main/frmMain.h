@@ -16,6 +16,7 @@
 #include <functional>
 
 class AgreementMarker;
+class EngineSetMenu;
 class KeyBar;
 class OwnerKeeper;
 class QAction;
@@ -76,9 +77,6 @@ private slots:
     void mnuSearchSave_Click();
     void mnuSearchManage_Click();
     void mnuSearchSaved_Click(int Index);
-    void mnuSearchSetCurrent_Click();
-    void mnuSearchSetStandard_Click();
-    void mnuSearchSetRestore_Click();
     void mnuSearchCheck_Click();
     void mnuViewKeybar_Click();
     void mnuViewStatusBar_Click();
@@ -148,10 +146,7 @@ private:
     // The saved selections' items of the ｻｰﾁｴﾝｼﾞﾝ menu, as the saved selections are.
     void showSavedSelections();
     // The ｴﾝｼﾞﾝ一式 items as engines.ini now is.
-    void showEngineSet();
-    QByteArray presentDaySet() const;
     // Asks, then gives engines.ini `text` (the person's own file copied aside first).
-    void switchEngineSet(const QByteArray &text, const QString &name);
     // The engine editor, modal, opened on one slot.
     void ShowEngineEditor(EngineGroup group, int index);
     // Starts a health check of `targets` in the background and shows its report.
@@ -186,7 +181,7 @@ private:
     EngineCheck *m_engineCheck = nullptr;
     frmCheck *m_checkReport = nullptr;
     int m_checkTimeoutMs = EngineCheck::DefaultTimeoutMs;
-    QString m_presentDaySetFile;
+    EngineSetMenu *m_engineSets = nullptr;
     SearchTally m_tally;
     bool m_tallyKept = true; // the tally's outcomes are in engines.ini
     int m_answerTimeoutMs = -1; // read at the first search
