@@ -865,9 +865,10 @@ void frmBrowser::createShortcuts()
         if (m_findBar->isVisible() && m_findBar->isAncestorOf(QApplication::focusWidget())) {
             m_findBar->hide();
             emit m_findBar->closed();
-        } else if (brwWebBrowser && ui->picAddress->isAncestorOf(QApplication::focusWidget())) {
-            brwWebBrowser->setFocus(Qt::ShortcutFocusReason);
         } else {
+            // From the address box the key also takes the person back to the page.
+            if (brwWebBrowser && ui->picAddress->isAncestorOf(QApplication::focusWidget()))
+                brwWebBrowser->setFocus(Qt::ShortcutFocusReason);
             tbToolBar_ButtonClick(u"Stop"_s);
         }
     });

@@ -269,8 +269,11 @@ private slots:
         QTRY_VERIFY(child<QComboBox>(b, "cboAddress")->hasFocus());
         QCOMPARE(child<QComboBox>(b, "cboAddress")->lineEdit()->selectedText(), url("/one"));
         b->EnableTimer();
+        // Esc from the address box stops, as anywhere in the window, and goes back to the page.
         UserInput::key(b, Qt::Key_Escape);
         QVERIFY(!child<QTimer>(b, "timTimer")->isActive());
+        QTRY_VERIFY(QApplication::focusWidget() == b->brwWebBrowser
+                    || b->brwWebBrowser->isAncestorOf(QApplication::focusWidget()));
     }
 
     // The address box shows the address of what is on screen: Chromium's page
