@@ -249,6 +249,18 @@ private slots:
         QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"ｷｰﾜｰﾄﾞ"_s); }),
                  qPrintable(m_tree.focus()));
 
+        // A dialog and back: the focus, and what a screen reader says, is the
+        // named control it left.
+        key(u"alt+h"_s);
+        key(u"a"_s);
+        QVERIFY2(walkUntil([](const Tree &tree) { return tree.focus().contains(u"ﾊﾞｰｼﾞｮﾝ情報"_s); }),
+                 qPrintable(m_tree.focus()));
+        key(u"Escape"_s);
+        QVERIFY2(walkUntil([](const Tree &tree) {
+                     return tree.focus().contains(u"ｷｰﾜｰﾄﾞ"_s) && !tree.focus().contains(u"ﾊﾞｰｼﾞｮﾝ情報"_s);
+                 }),
+                 qPrintable(m_tree.focus()));
+
         // The window menu of the active result window: maximise.
         const qsizetype shown = XDoTool::programWindows().size();
         key(u"alt+minus"_s);
