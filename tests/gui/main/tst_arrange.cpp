@@ -2,12 +2,14 @@
 #include "../../common/MainWindowFixture.h"
 #include "../../common/UserInput.h"
 #include "../../e2e/Desktop.h"
+#include "../../e2e/XDoTool.h"
 #include "gui/common/BrowserWindow.h"
 #include "core/layout/TileGrid.h"
 #include "gui/main/ResultArea.h"
 #include "modules/browser/frmBrowser.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -169,8 +171,19 @@ private slots:
                           {u"Settings/BrowserHeight"_s, browserHeight},
                           {u"Settings/MainWidth"_s, mainWidth}};
         frmMain *w = f.start();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        // On a busy machine the engine list, mapped later, can take the focus
+        // with a newer time than the program's own request for it, which the
+        // window manager then refuses. Ask as a task bar does, once a second.
+        QElapsedTimer asked;
+        QVERIFY(QTest::qWaitFor(
+            [w, &asked] {
+                if (!asked.isValid() || asked.elapsed() > 1000) {
+                    XDoTool::run({u"windowactivate"_s, QString::number(w->winId())});
+                    asked.start();
+                }
+                return w->isActiveWindow();
+            },
+            20000));
         const WId before = w->winId();
 
         UserInput::click(child<QComboBox>(w, "cboKeyWord")->lineEdit());
